@@ -1,0 +1,98 @@
+// The game window: every field of the game and every operation of the game as its methods.
+// The members are defined in the folder of their subsystem: the rules in core/, the computer player in
+// ai/, drawing in render/, turns and settings in match/, screens and the menu in ui/, start-up in app/.
+#pragma once
+
+#include <string>
+
+#include "ai/ComputerPlayer.h"
+#include "app/platform/Bitmap.h"
+#include "app/platform/Platform.h"
+
+namespace olv {
+
+// Where DrawSprite draws: into the composed frame, or straight onto the window.
+enum class Canvas { BackBuffer, Window };
+
+// The board pictures, entry i for BoardType i.
+constexpr const char* BoardResourceNames[5] = {"BOARD01", "BOARD02", "BOARD03", "BOARD04", "BOARD05"};
+
+constexpr const char* kSettingsFileName = "olvend.dat";
+
+class TForm1 : public ComputerPlayer, public WindowEvents {
+public:
+    explicit TForm1(Platform& platform);
+    // Declared first and defined in app/, so the class's virtual table lives with the top library and
+    // each lower folder links only downwards.
+    ~TForm1() override;
+
+    // The pictures, created by FormCreate and freed by FormDestroy.
+    Bitmap BackBuffer;  // the composed frame that FormPaint and Present copy to the window
+    Bitmap Backdrop;    // what shows through the key-coloured pixels of sprites and glyphs
+    Bitmap StoneStrip;  // 840 x 40: 21 disc frames
+    Bitmap FontSheet;   // 80 x 200: two fonts of 10 x 10 glyph cells
+    Bitmap MenuImage;   // NOLOGO
+    Bitmap TitleImage;  // TITLE
+    Bitmap LineStrip;   // 252 x 14 scratch for the menu highlight
+    Bitmap BoardImages[5];
+
+    // Start-up and shut-down (app/).
+    // FormCreate returns false with a message shown when an asset cannot be loaded.
+    bool FormCreate();
+    void FormDestroy();
+
+    // Window events (render/, ui/).
+    void FormPaint() override;
+    void FormMouseDown(MouseButton Button, ShiftState Shift, int32_t X, int32_t Y) override;
+    void FormMouseMove(ShiftState Shift, int32_t X, int32_t Y) override;
+
+    // Off-screen frame and compositing (render/).
+    void Present();
+    void CopyFrame(Bitmap& target, const Bitmap& picture);
+    void SetBackdrop(const Bitmap& picture);
+    void DrawSprite(Canvas canvas, int32_t x, int32_t y, int32_t width, int32_t height, const Bitmap& source,
+                    int32_t sourceX, int32_t sourceY);
+    void ShadeRect(int32_t x, int32_t y, int32_t width, int32_t height, bool darken);
+    void BrightenStrip();
+    void FadeTo(const Bitmap& newFrame, Bitmap& work);
+
+    // Bitmap font and message panel (render/).
+    void DrawText(int32_t x, int32_t y, const std::string& text, int32_t font);
+    void DrawGlyph(int32_t index, int32_t x, int32_t y);
+    void DrawMessage(const std::string& text);
+    void ShowTimedMessage(const std::string& text);
+
+    // Board scene and animations (render/).
+    void DrawBoard();
+    void Redraw();
+    void AnimatePut(int32_t x, int32_t y);
+    void AnimateFlip(int32_t x, int32_t y) override;
+
+    // Turns, passes, game end (match/).
+    void StartGame();
+    void StartGameComputerFirst();
+    void BoardClick(int32_t X, int32_t Y);
+    void ComputerTurn();
+    void CheckGameOver();
+
+    // Settings file (match/).
+    void LoadSettings();
+    void SaveSettings();
+
+    // Screens and the options menu (ui/).
+    void ReturnToTitle();
+    void ShowMenu();
+    void MenuClick(int32_t X, int32_t Y);
+    void HighlightLine(int32_t s);
+    void RestoreLine(int32_t s);
+
+    Platform& platform() { return platform_; }
+
+protected:
+    void ProcessMessages() override;
+
+private:
+    Platform& platform_;
+};
+
+} // namespace olv

@@ -1,0 +1,66 @@
+// The services of the desktop that the game calls: its window, events, waits, sounds and files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/platform/Bitmap.h"
+
+namespace olv {
+
+enum class MouseButton { Left, Right, Middle };
+
+// The set of buttons held at a press; only the left-button member is ever read.
+using ShiftState = uint32_t;
+constexpr ShiftState ssLeft = 8;
+
+constexpr int32_t kWindowSize = 360;
+
+// What the window delivers to the game. The platform calls these from its event loop and from
+// ProcessMessages, which the computer's search calls at every node.
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    virtual void FormPaint() = 0;
+    virtual void FormMouseDown(MouseButton Button, ShiftState Shift, int32_t X, int32_t Y) = 0;
+    virtual void FormMouseMove(ShiftState Shift, int32_t X, int32_t Y) = 0;
+};
+
+enum class FileRead { Missing, Read, Failed };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The handlers that pending events are delivered to.
+    virtual void SetEventSink(WindowEvents* sink) = 0;
+
+    // Copies the w x h rectangle at (sx, sy) of source onto the window at (x, y). It shows at once and
+    // the window keeps nothing: the next paint replaces it.
+    virtual void DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
+                              int32_t y) = 0;
+    // Runs the handlers of all pending events before it returns.
+    virtual void ProcessMessages() = 0;
+    // Blocks for ms milliseconds; no event is handled meanwhile.
+    virtual void Sleep(int32_t ms) = 0;
+    // Starts the named sound and returns at once; a new sound cuts off the one still playing.
+    virtual void PlaySound(const std::string& name) = 0;
+    // Keeps the window above ordinary windows, without moving or resizing it.
+    virtual void SetTopmost() = 0;
+    // Ends the event loop once the current handler returns; the game's FormDestroy then runs.
+    virtual void Close() = 0;
+    // Lets the user move the window with the pointer until the left button is released; returns then.
+    // The press that started it is consumed.
+    virtual void DragWindow(int32_t X, int32_t Y) = 0;
+    // Tells the player about a failure the game cannot mend (a message box, and a line on stderr).
+    virtual void ShowError(const std::string& title, const std::string& message) = 0;
+
+    // Reads a whole file of the current directory. On Failed, error says why.
+    virtual FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) = 0;
+    // Replaces a file of the current directory so that a failure midway leaves the old file whole.
+    // Returns an empty string on success, otherwise the reason.
+    virtual std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
+};
+
+} // namespace olv

@@ -1,0 +1,86 @@
+// The recording fake of the platform used by the headless tests.
+#include "tests/support/RecordingPlatform.h"
+
+namespace olv {
+
+RecordingPlatform::RecordingPlatform() : Window(kWindowSize, kWindowSize) {}
+
+void RecordingPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                                     int32_t x, int32_t y) {
+    CopyRect(Window, x, y, source, sx, sy, w, h);
+    Calls.push_back({Kind::Draw, "", x, y, w, h});
+    if (OnDraw) OnDraw(*this);
+}
+
+void RecordingPlatform::ProcessMessages() {
+    ++ProcessCalls;
+    if (Pending.empty() || sink_ == nullptr) return;
+    auto events = std::move(Pending);
+    Pending.clear();
+    Calls.push_back({Kind::Process, "", static_cast<int32_t>(events.size())});
+    for (auto& event : events) event(*sink_);
+}
+
+void RecordingPlatform::Sleep(int32_t ms) { Calls.push_back({Kind::Sleep, "", ms}); }
+
+void RecordingPlatform::PlaySound(const std::string& name) { Calls.push_back({Kind::Sound, name}); }
+
+void RecordingPlatform::SetTopmost() { Calls.push_back({Kind::Topmost, ""}); }
+
+void RecordingPlatform::Close() {
+    Closed = true;
+    Calls.push_back({Kind::Close, ""});
+}
+
+void RecordingPlatform::DragWindow(int32_t X, int32_t Y) { Calls.push_back({Kind::Drag, "", X, Y}); }
+
+void RecordingPlatform::ShowError(const std::string& title, const std::string& message) {
+    Calls.push_back({Kind::Error, title + "\n" + message});
+}
+
+FileRead RecordingPlatform::ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
+    if (auto bad = UnreadableFiles.find(name); bad != UnreadableFiles.end()) {
+        error = bad->second;
+        return FileRead::Failed;
+    }
+    auto file = Files.find(name);
+    if (file == Files.end()) return FileRead::Missing;
+    bytes = file->second;
+    return FileRead::Read;
+}
+
+std::string RecordingPlatform::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (!WriteFailure.empty()) return WriteFailure;
+    Files[name] = bytes;
+    return "";
+}
+
+std::vector<std::string> RecordingPlatform::Sounds() const {
+    std::vector<std::string> names;
+    for (const Call& call : Calls) {
+        if (call.kind == Kind::Sound) names.push_back(call.text);
+    }
+    return names;
+}
+
+std::vector<int32_t> RecordingPlatform::Sleeps() const {
+    std::vector<int32_t> waits;
+    for (const Call& call : Calls) {
+        if (call.kind == Kind::Sleep) waits.push_back(call.a);
+    }
+    return waits;
+}
+
+int32_t RecordingPlatform::TotalSleepMs() const {
+    int32_t total = 0;
+    for (int32_t ms : Sleeps()) total += ms;
+    return total;
+}
+
+int32_t RecordingPlatform::CountOf(Kind kind) const {
+    int32_t n = 0;
+    for (const Call& call : Calls) n += call.kind == kind;
+    return n;
+}
+
+} // namespace olv

@@ -1,0 +1,61 @@
+// A platform for tests: the window is a bitmap, waits and sounds are recorded, files live in memory.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/platform/Platform.h"
+
+namespace olv {
+
+class RecordingPlatform : public Platform {
+public:
+    enum class Kind { Draw, Sleep, Sound, Topmost, Close, Drag, Error, Process };
+    struct Call {
+        Kind kind;
+        std::string text; // sound name, error title and message
+        int32_t a = 0, b = 0, c = 0, d = 0; // Draw: x, y, w, h; Sleep: ms; Drag: X, Y
+    };
+
+    RecordingPlatform();
+
+    // What the window shows: every DrawOnWindow lands here.
+    Bitmap Window;
+    std::vector<Call> Calls;
+    std::map<std::string, std::vector<uint8_t>> Files;
+    std::map<std::string, std::string> UnreadableFiles; // name -> reason a read fails
+    std::string WriteFailure;                           // when set, every write fails with this reason
+    bool Closed = false;
+    int32_t ProcessCalls = 0;
+    // Events that the next ProcessMessages delivers, in order (re-entry during a search).
+    std::vector<std::function<void(WindowEvents&)>> Pending;
+    // Called after every draw on the window, e.g. to keep the frames of a fade.
+    std::function<void(const RecordingPlatform&)> OnDraw;
+
+    void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
+    void DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
+                      int32_t y) override;
+    void ProcessMessages() override;
+    void Sleep(int32_t ms) override;
+    void PlaySound(const std::string& name) override;
+    void SetTopmost() override;
+    void Close() override;
+    void DragWindow(int32_t X, int32_t Y) override;
+    void ShowError(const std::string& title, const std::string& message) override;
+    FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) override;
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
+
+    // Views on the log.
+    std::vector<std::string> Sounds() const;
+    std::vector<int32_t> Sleeps() const;
+    int32_t TotalSleepMs() const;
+    int32_t CountOf(Kind kind) const;
+    void ClearLog() { Calls.clear(); }
+
+private:
+    WindowEvents* sink_ = nullptr;
+};
+
+} // namespace olv

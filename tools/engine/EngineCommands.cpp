@@ -1,0 +1,162 @@
+// olvendra-engine's commands: move-generator counts, the computer's choice, replay of recorded games.
+#include "tools/engine/EngineCommands.h"
+
+#include <charconv>
+#include <iostream>
+#include <sstream>
+
+#include "ai/ComputerPlayer.h"
+
+namespace olv {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: olvendra-engine perft N\n"
+    "       olvendra-engine choose BOARD TURN MOVECOUNT COMPUTERISBLACK DIFFICULTY\n"
+    "       olvendra-engine replay < games.txt\n";
+
+bool ParseInt(const std::string& text, int32_t low, int32_t high, int32_t& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= low && value <= high;
+}
+
+uint64_t PerftNode(GameCore& game, int32_t depth) {
+    if (depth == 0) return 1;
+    uint64_t leaves = 0;
+    bool moved = false;
+    MoveRecord record;
+    for (int32_t x = 0; x < 8; ++x) {
+        for (int32_t y = 0; y < 8; ++y) {
+            if (!game.CanPlace(x, y)) continue;
+            moved = true;
+            GameCore::InitMove(record, x, y);
+            game.FlipAll(record);
+            game.PutDisc(x, y);
+            leaves += PerftNode(game, depth - 1);
+            game.UndoMove(record);
+        }
+    }
+    if (moved) return leaves;
+    game.Turn ^= 1;
+    leaves = game.SideCanMove() ? PerftNode(game, depth - 1) : 1; // a pass, or the end of the game
+    game.Turn ^= 1;
+    return leaves;
+}
+
+int32_t CommandPerft(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    int32_t n = 0;
+    if (args.size() != 2 || !ParseInt(args[1], 1, 20, n)) {
+        err << kUsage;
+        return 2;
+    }
+    GameCore game;
+    game.Arrangement = 0;
+    game.ResetBoard();
+    for (int32_t d = 1; d <= n; ++d) out << d << ' ' << Perft(game, d) << '\n' << std::flush;
+    return 0;
+}
+
+int32_t CommandChoose(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ComputerPlayer game;
+    int32_t turn = 0, moveCount = 0, computerIsBlack = 0, difficulty = 0;
+    if (args.size() != 6 || !ParseBoard(args[1], game) || !ParseInt(args[2], 0, 1, turn) ||
+        !ParseInt(args[3], 0, 60, moveCount) || !ParseInt(args[4], 0, 1, computerIsBlack) ||
+        !ParseInt(args[5], 0, 2, difficulty)) {
+        err << kUsage;
+        return 2;
+    }
+    game.Turn = static_cast<uint8_t>(turn);
+    game.MoveCount = moveCount;
+    game.ComputerIsBlack = static_cast<uint8_t>(computerIsBlack);
+    game.Difficulty = difficulty;
+    game.SearchDepth = DepthTable[difficulty];
+    if (!game.SideCanMove()) {
+        out << "pass\n";
+        return 0;
+    }
+    game.SearchDepth = game.RootDepth();
+    const int32_t r = game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+    out << r % 8 << ' ' << r / 8 << '\n';
+    return 0;
+}
+
+// Plays one recorded game from the CROSS start. Returns false at the first illegal or malformed move.
+bool ReplayGame(const std::string& line, GameCore& game, std::string& badMove) {
+    game.Arrangement = 0;
+    game.ResetBoard();
+    std::istringstream moves(line.substr(0, line.find('|')));
+    std::string move;
+    MoveRecord record;
+    while (moves >> move) {
+        int32_t x = 0, y = 0;
+        const size_t comma = move.find(',');
+        if (comma == std::string::npos || !ParseInt(move.substr(0, comma), 0, 7, x) ||
+            !ParseInt(move.substr(comma + 1), 0, 7, y)) {
+            badMove = move;
+            return false;
+        }
+        if (!game.SideCanMove()) game.Turn ^= 1; // passes are not written
+        if (!game.CanPlace(x, y)) {
+            badMove = move;
+            return false;
+        }
+        GameCore::InitMove(record, x, y);
+        game.FlipAll(record);
+        game.PutDisc(x, y);
+        ++game.MoveCount;
+    }
+    return true;
+}
+
+int32_t CommandReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                      std::ostream& err) {
+    if (args.size() != 1) {
+        err << kUsage;
+        return 2;
+    }
+    int32_t status = 0;
+    std::string line;
+    GameCore game;
+    for (int32_t number = 1; std::getline(in, line); ++number) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::string badMove;
+        if (!ReplayGame(line, game, badMove)) {
+            err << "line " << number << ": illegal move " << badMove << '\n';
+            status = 1;
+        }
+        // One line per game, so the output lines up with the input; a bad game shows where it stopped.
+        out << game.CountDiscs(kBlack) << ' ' << game.CountDiscs(kWhite) << '\n';
+    }
+    return status;
+}
+
+} // namespace
+
+uint64_t Perft(GameCore& game, int32_t depth) { return PerftNode(game, depth); }
+
+bool ParseBoard(const std::string& text, GameCore& game) {
+    if (text.size() != 64) return false;
+    for (int32_t i = 0; i < 64; ++i) {
+        const char c = text[static_cast<size_t>(i)];
+        const int32_t value = c == 'X' ? kBlack : c == 'O' ? kWhite : c == '-' ? kEmpty : 2;
+        if (value == 2) return false;
+        game.At(i % 8, i / 8) = value; // characters run along rows, Board runs along columns
+    }
+    return true;
+}
+
+int32_t RunEngine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    if (args[0] == "perft") return CommandPerft(args, out, err);
+    if (args[0] == "choose") return CommandChoose(args, out, err);
+    if (args[0] == "replay") return CommandReplay(args, in, out, err);
+    err << kUsage;
+    return 2;
+}
+
+} // namespace olv
