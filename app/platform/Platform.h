@@ -55,6 +55,10 @@ public:
     virtual void DragWindow(int32_t X, int32_t Y) = 0;
     // Tells the player about a failure the game cannot mend (a message box, and a line on stderr).
     virtual void ShowError(const std::string& title, const std::string& message) = 0;
+    // True once the player or the system asked the program to end (a window-manager close request, a
+    // termination signal). From then on waits return at once and no event is dispatched, so a running
+    // handler finishes quickly and the program ends as after Close.
+    virtual bool QuitRequested() const { return false; }
 
     // Reads a whole file of the current directory. On Failed, error says why.
     virtual FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) = 0;

@@ -28,6 +28,7 @@ public:
     std::map<std::string, std::string> UnreadableFiles; // name -> reason a read fails
     std::string WriteFailure;                           // when set, every write fails with this reason
     bool Closed = false;
+    bool QuitAsked = false; // what QuitRequested answers
     int32_t ProcessCalls = 0;
     // Events that the next ProcessMessages delivers, in order (re-entry during a search).
     std::vector<std::function<void(WindowEvents&)>> Pending;
@@ -44,6 +45,7 @@ public:
     void Close() override;
     void DragWindow(int32_t X, int32_t Y) override;
     void ShowError(const std::string& title, const std::string& message) override;
+    bool QuitRequested() const override { return QuitAsked; }
     FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) override;
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
 
