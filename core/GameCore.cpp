@@ -8,13 +8,15 @@ namespace olv {
 namespace {
 
 // The order in which CanPlace looks for a bracket; it stops at the first one found.
-constexpr int32_t kCanPlaceDirections[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1},
+constexpr int32_t kCanPlaceDirections[8][2] = {{1, 0}, {0, 1},   {-1, 0}, {0, -1},
                                                {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
 // FlipAll turns clockwise on screen starting upwards, which fixes the order of a MoveRecord.
-constexpr int32_t kFlipDirections[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1},
-                                           {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+constexpr int32_t kFlipDirections[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                           {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
 
-bool OnBoard(int32_t x, int32_t y) { return x >= 0 && x <= 7 && y >= 0 && y <= 7; }
+bool OnBoard(int32_t x, int32_t y) {
+    return x >= 0 && x <= 7 && y >= 0 && y <= 7;
+}
 
 } // namespace
 

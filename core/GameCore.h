@@ -20,7 +20,9 @@ constexpr int32_t kWhite = -1;
 constexpr int32_t kEmpty = 0;
 
 // Encoding of a square travelling as one integer: x + y*8 (not the Board index, which is x*8 + y).
-constexpr int32_t SquareCode(int32_t x, int32_t y) { return x + y * 8; }
+constexpr int32_t SquareCode(int32_t x, int32_t y) {
+    return x + y * 8;
+}
 
 // The scalar fields of the game window, in their order of declaration, with the rules as methods.
 // Flags are single bytes holding 0 or 1; integers are signed 32-bit.

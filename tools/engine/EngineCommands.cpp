@@ -134,7 +134,9 @@ int32_t CommandReplay(const std::vector<std::string>& args, std::istream& in, st
 
 } // namespace
 
-uint64_t Perft(GameCore& game, int32_t depth) { return PerftNode(game, depth); }
+uint64_t Perft(GameCore& game, int32_t depth) {
+    return PerftNode(game, depth);
+}
 
 bool ParseBoard(const std::string& text, GameCore& game) {
     if (text.size() != 64) return false;
@@ -147,7 +149,8 @@ bool ParseBoard(const std::string& text, GameCore& game) {
     return true;
 }
 
-int32_t RunEngine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int32_t RunEngine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                  std::ostream& err) {
     if (args.empty()) {
         err << kUsage;
         return 2;

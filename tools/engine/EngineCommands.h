@@ -19,6 +19,7 @@ bool ParseBoard(const std::string& text, GameCore& game);
 
 // Runs one command line (without the program name). Returns the exit status: 0 done, 1 a game of
 // replay was illegal, 2 bad arguments.
-int32_t RunEngine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int32_t RunEngine(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                  std::ostream& err);
 
 } // namespace olv

@@ -1,0 +1,120 @@
+// olvendra-engine: move-generator counts, the computer's choice, replaying recorded games.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tools/engine/EngineCommands.h"
+
+namespace olv {
+namespace {
+
+struct EngineRun {
+    int32_t status;
+    std::string out, err;
+};
+
+EngineRun Engine(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int32_t status = RunEngine(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(Engine, PerftMatchesThePublishedCounts) {
+    const uint64_t published[] = {4, 12, 56, 244, 1396, 8200, 55092, 390216, 3005288};
+    GameCore game;
+    game.ResetBoard();
+    for (int32_t d = 1; d <= 9; ++d) EXPECT_EQ(Perft(game, d), published[d - 1]) << "depth " << d;
+    const EngineRun run = Engine({"perft", "3"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "1 4\n2 12\n3 56\n");
+}
+
+TEST(Engine, PerftCountsAFinishedGameAsOneLeafAtEveryDepth) {
+    GameCore game; // two black discs, nobody can move
+    game.At(0, 0) = kBlack;
+    game.At(7, 7) = kBlack;
+    for (int32_t d = 1; d <= 4; ++d) EXPECT_EQ(Perft(game, d), 1u);
+}
+
+TEST(Engine, ChooseAnswersAsTheGameWould) {
+    const std::string cross = "---------------------------OX------XO---------------------------";
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"choose", cross, "0", "0", "1", "0"}, "5 4\n"},
+        {{"choose", cross, "0", "0", "1", "2"}, "5 4\n"},
+        // White to move after black's (3,2): EASY takes (2,2).
+        {{"choose",
+          std::string(16, '-') +
+              "---X----"
+              "---XX---"
+              "---XO---" +
+              std::string(24, '-'),
+          "1", "1", "0", "0"},
+         "2 2\n"},
+        // Black has no square on a board of black discs alone.
+        {{"choose", std::string(63, 'X') + "-", "0", "60", "1", "2"}, "pass\n"},
+    };
+    for (const Case& c : cases) {
+        const EngineRun run = Engine(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args[1];
+    }
+}
+
+TEST(Engine, BadArgumentsGiveUsageAndStatusTwo) {
+    const std::string cross = "---------------------------OX------XO---------------------------";
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"fly"},
+        {"perft"},
+        {"perft", "0"},
+        {"perft", "x"},
+        {"choose", cross, "2", "0", "1", "0"},
+        {"choose", cross.substr(1), "0", "0", "1", "0"},
+        {"choose", cross, "0", "61", "1", "0"},
+        {"choose", cross, "0", "0", "1", "3"},
+        {"choose", cross, "0", "0", "1"},
+        {"replay", "extra"},
+    };
+    for (const auto& args : cases) {
+        const EngineRun run = Engine(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(Engine, ReplayReportsIllegalMovesAfterTheLastGame) {
+    const EngineRun run = Engine({"replay"}, "3,2 2,2 | 3 2\n\n5,4 9,9\n4,4\n2,3\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "3 3\n4 1\n2 2\n4 1\n");
+    EXPECT_EQ(run.err, "line 3: illegal move 9,9\nline 4: illegal move 4,4\n");
+}
+
+TEST(Engine, ReplaysTournamentGamesWithExactFinalCounts) {
+    std::ifstream file(OLV_TESTDATA_DIR "/wthor-games.txt");
+    if (!file) GTEST_SKIP() << "no " OLV_TESTDATA_DIR "/wthor-games.txt";
+    std::stringstream games;
+    games << file.rdbuf();
+    const EngineRun run = Engine({"replay"}, games.str());
+    ASSERT_EQ(run.status, 0) << run.err.substr(0, 500);
+
+    std::istringstream expected(games.str()), actual(run.out);
+    std::string line, counts;
+    int32_t number = 0, mismatches = 0;
+    while (std::getline(expected, line) && std::getline(actual, counts)) {
+        ++number;
+        const std::string want = line.substr(line.find('|') + 2);
+        if (counts != want && ++mismatches <= 5) ADD_FAILURE() << "game " << number << ": " << counts;
+    }
+    EXPECT_EQ(number, 9445);
+    EXPECT_EQ(mismatches, 0);
+}
+
+} // namespace
+} // namespace olv
