@@ -1,2 +1,81 @@
 // The stage machine: what a press does on each screen, the close box, the frame, the way to the title.
 #include "app/Unit1.h"
+
+namespace olv {
+
+namespace {
+
+// All bounds are strict: column and row 0 and the pixels 20 and 340 belong to the screen behind.
+bool InCloseBox(int32_t X, int32_t Y) {
+    return X > 342 && X < 356 && Y > 4 && Y < 18;
+}
+
+bool InFrameStrip(int32_t X, int32_t Y) {
+    const bool inWindowX = X > 0 && X < kWindowSize;
+    const bool inWindowY = Y > 0 && Y < kWindowSize;
+    const bool sideStrip = (X < 20 || X > 340) && inWindowX && inWindowY;
+    const bool edgeStrip = (Y < 20 || Y > 340) && inWindowX && inWindowY;
+    return sideStrip || edgeStrip;
+}
+
+} // namespace
+
+void TForm1::FormMouseDown(MouseButton Button, ShiftState Shift, int32_t X, int32_t Y) {
+    (void)Button; // every button does the same; only dragging needs the left one held
+    // 1. The close box leaves the current screen, or the program from the title. While a move is being
+    //    processed it is just part of the frame.
+    if (InCloseBox(X, Y) && Busy == 0) {
+        if (Stage == 0) {
+            platform().Close();
+        } else {
+            ReturnToTitle();
+        }
+        return;
+    }
+    // 2. The drawn frame is the window's handle.
+    if (InFrameStrip(X, Y)) {
+        if (Shift & ssLeft) platform().DragWindow(X, Y);
+        return;
+    }
+    // 3. The screen behind.
+    switch (Stage) {
+    case -1:
+        ReturnToTitle();
+        break;
+    case 0:
+        ShowMenu();
+        break;
+    case 1:
+        MenuClick(X, Y);
+        break;
+    case 2:
+        BoardClick(X, Y);
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::ReturnToTitle() {
+    // 1.-5. Fade from the frame on screen to the title picture.
+    Bitmap work(kWindowSize, kWindowSize);
+    CopyFrame(work, BackBuffer);
+    CopyFrame(BackBuffer, TitleImage);
+    FadeTo(BackBuffer, work);
+    Stage = 0;
+    // 6. Every way to a new game passes through here or start-up, so each game starts afresh. Board keeps
+    //    the last game's discs until the next start.
+    ComputerIsBlack = 0;
+    Turn = 0;
+    Busy = 0;
+    AnimateFlips = 0;
+    AwaitFirstClick = 0;
+    MoveCount = 0;
+    SearchDepth = DepthTable[Difficulty];
+    BlackLastX = -1;
+    BlackLastY = -1;
+    WhiteLastX = -1;
+    WhiteLastY = -1;
+}
+
+} // namespace olv
