@@ -1,6 +1,8 @@
 // Evaluation of a position for the computer, and the game-tree search that picks its move.
 #include "ai/ComputerPlayer.h"
 
+#include "ai/BitboardSearch.h"
+
 namespace olv {
 
 int32_t ComputerPlayer::EvalSquares() const {
@@ -39,6 +41,16 @@ int32_t ComputerPlayer::RootDepth() const {
 
 int32_t ComputerPlayer::Search(uint8_t Maximizing, int32_t Depth, uint8_t PassAllowed, int32_t Alpha,
                                int32_t Beta) {
+    // The hook stays a virtual call at every node: the window's handlers run inside the search.
+    const auto hook = [this] { ProcessMessages(); };
+    BitboardSearch<decltype(hook)> search(RootOf(*this, Maximizing), hook);
+    const int32_t result = search.Run(Maximizing, Depth, PassAllowed, Alpha, Beta);
+    SearchNodes += search.Nodes();
+    return result;
+}
+
+int32_t ComputerPlayer::SearchOnBoard(uint8_t Maximizing, int32_t Depth, uint8_t PassAllowed, int32_t Alpha,
+                                      int32_t Beta) {
     // 1. The window stays responsive: pending events run at every node, leaves included.
     ProcessMessages();
     ++SearchNodes;
@@ -67,7 +79,7 @@ int32_t ComputerPlayer::Search(uint8_t Maximizing, int32_t Depth, uint8_t PassAl
             InitMove(record, x, y);
             FlipAll(record);
             PutDisc(x, y);
-            const int32_t v = Search(1 - Maximizing, Depth - 1, 1, Alpha, Beta);
+            const int32_t v = SearchOnBoard(1 - Maximizing, Depth - 1, 1, Alpha, Beta);
             UndoMove(record);
             if (Maximizing) {
                 if (v >= Alpha) {
@@ -96,7 +108,7 @@ int32_t ComputerPlayer::Search(uint8_t Maximizing, int32_t Depth, uint8_t PassAl
     // 7. No legal move: a second pass in a row ends the line; otherwise the pass uses a ply.
     if (!PassAllowed) return Evaluate();
     Turn ^= 1;
-    const int32_t v = Search(1 - Maximizing, Depth - 1, 0, Alpha, Beta);
+    const int32_t v = SearchOnBoard(1 - Maximizing, Depth - 1, 0, Alpha, Beta);
     Turn ^= 1;
     return v;
 }

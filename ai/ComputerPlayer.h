@@ -35,7 +35,14 @@ public:
     int32_t EvalDiscs() const;
 
     // At the root (Depth == SearchDepth) the chosen square x + y*8, elsewhere the node's score.
+    // Reads Board, Turn, MoveCount, ComputerIsBlack and SearchDepth once and searches on bitboards;
+    // Board and Turn are never written, so they show the root position throughout.
     int32_t Search(uint8_t Maximizing, int32_t Depth, uint8_t PassAllowed, int32_t Alpha, int32_t Beta);
+
+    // The same search playing its trial moves on Board: the reference that Search agrees with in its
+    // result, its node count and its hook calls.
+    int32_t SearchOnBoard(uint8_t Maximizing, int32_t Depth, uint8_t PassAllowed, int32_t Alpha,
+                          int32_t Beta);
 
     // The depth ComputerTurn gives the search before a root call: deeper once 48 moves are played.
     int32_t RootDepth() const;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "ai/Bitboard.h"
 #include "ai/ComputerPlayer.h"
 
 namespace olv {
@@ -20,29 +21,6 @@ bool ParseInt(const std::string& text, int32_t low, int32_t high, int32_t& value
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end && value >= low && value <= high;
-}
-
-uint64_t PerftNode(GameCore& game, int32_t depth) {
-    if (depth == 0) return 1;
-    uint64_t leaves = 0;
-    bool moved = false;
-    MoveRecord record;
-    for (int32_t x = 0; x < 8; ++x) {
-        for (int32_t y = 0; y < 8; ++y) {
-            if (!game.CanPlace(x, y)) continue;
-            moved = true;
-            GameCore::InitMove(record, x, y);
-            game.FlipAll(record);
-            game.PutDisc(x, y);
-            leaves += PerftNode(game, depth - 1);
-            game.UndoMove(record);
-        }
-    }
-    if (moved) return leaves;
-    game.Turn ^= 1;
-    leaves = game.SideCanMove() ? PerftNode(game, depth - 1) : 1; // a pass, or the end of the game
-    game.Turn ^= 1;
-    return leaves;
 }
 
 int32_t CommandPerft(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -135,7 +113,10 @@ int32_t CommandReplay(const std::vector<std::string>& args, std::istream& in, st
 } // namespace
 
 uint64_t Perft(GameCore& game, int32_t depth) {
-    return PerftNode(game, depth);
+    // Counted on bitboards; the board itself is only read.
+    const uint64_t own = DiscsOf(game, game.MoverColour());
+    const uint64_t opp = DiscsOf(game, -game.MoverColour());
+    return CountLeaves(own, opp, depth);
 }
 
 bool ParseBoard(const std::string& text, GameCore& game) {

@@ -1,0 +1,101 @@
+// Reversi rules on bitboards: one 64-bit word per side, legal moves and turned discs by shift-and-mask.
+#pragma once
+
+#include <cstdint>
+
+#include "core/GameCore.h"
+
+namespace olv {
+
+// Square (x, y) is bit x*8 + y, the same index as Board, so taking the set bits from the lowest up
+// visits the squares with x outer and y inner, the order in which the array rules scan the board.
+constexpr int32_t BitIndex(int32_t x, int32_t y) {
+    return x * 8 + y;
+}
+constexpr uint64_t SquareBit(int32_t index) {
+    return uint64_t{1} << index;
+}
+
+// The squares with y from 1 to 6. A step that changes y moves a bit by 1, 7 or 9 places, which would
+// carry a run from one column's y = 7 onto the next column's y = 0; runs through these squares only
+// never wrap.
+constexpr uint64_t kInnerRows = 0x7E7E7E7E7E7E7E7EULL;
+
+inline int32_t PopCount(uint64_t bits) {
+    return __builtin_popcountll(bits);
+}
+inline int32_t LowestBit(uint64_t bits) {
+    return __builtin_ctzll(bits);
+}
+
+namespace bitboard_detail {
+
+// Squares where `own` brackets a run of `mask` squares along +S and -S. The runs are grown
+// Kogge-Stone fashion: two single steps, then two double steps, for runs of up to 6 discs.
+template <int S> inline uint64_t MovesAlong(uint64_t own, uint64_t mask) {
+    uint64_t up = mask & (own << S);
+    uint64_t down = mask & (own >> S);
+    up |= mask & (up << S);
+    down |= mask & (down >> S);
+    const uint64_t pairUp = mask & (mask << S);
+    const uint64_t pairDown = mask & (mask >> S);
+    up |= pairUp & (up << (2 * S));
+    down |= pairDown & (down >> (2 * S));
+    up |= pairUp & (up << (2 * S));
+    down |= pairDown & (down >> (2 * S));
+    return (up << S) | (down >> S);
+}
+
+// The discs a move on `move` turns along +S and -S: each run of `mask` squares next to the move,
+// kept only when a disc of `own` closes it.
+template <int S> inline uint64_t FlipsAlong(uint64_t move, uint64_t own, uint64_t mask) {
+    uint64_t up = mask & (move << S);
+    uint64_t down = mask & (move >> S);
+    up |= mask & (up << S);
+    down |= mask & (down >> S);
+    const uint64_t pairUp = mask & (mask << S);
+    const uint64_t pairDown = mask & (mask >> S);
+    up |= pairUp & (up << (2 * S));
+    down |= pairDown & (down >> (2 * S));
+    up |= pairUp & (up << (2 * S));
+    down |= pairDown & (down >> (2 * S));
+    // Only the square beyond a run's far end can be one of `own`: the run's own squares are the opponent's.
+    up &= uint64_t{0} - static_cast<uint64_t>(((up << S) & own) != 0);
+    down &= uint64_t{0} - static_cast<uint64_t>(((down >> S) & own) != 0);
+    return up | down;
+}
+
+} // namespace bitboard_detail
+
+// The legal squares of the side owning `own` against `opp`.
+inline uint64_t LegalMoves(uint64_t own, uint64_t opp) {
+    using bitboard_detail::MovesAlong;
+    const uint64_t inner = opp & kInnerRows;
+    const uint64_t moves = MovesAlong<8>(own, opp) | MovesAlong<1>(own, inner) | MovesAlong<7>(own, inner) |
+                           MovesAlong<9>(own, inner);
+    return moves & ~(own | opp);
+}
+
+// The discs that a move of `own` on square `index` turns; empty when the square brackets nothing.
+inline uint64_t Flips(uint64_t own, uint64_t opp, int32_t index) {
+    using bitboard_detail::FlipsAlong;
+    const uint64_t move = SquareBit(index);
+    const uint64_t inner = opp & kInnerRows;
+    return FlipsAlong<8>(move, own, opp) | FlipsAlong<1>(move, own, inner) | FlipsAlong<7>(move, own, inner) |
+           FlipsAlong<9>(move, own, inner);
+}
+
+// The squares of Board that hold `colour`.
+inline uint64_t DiscsOf(const GameCore& game, int32_t colour) {
+    uint64_t bits = 0;
+    for (int32_t k = 0; k < 64; ++k) {
+        if (game.Board[k] == colour) bits |= SquareBit(k);
+    }
+    return bits;
+}
+
+// Leaves of the game tree `depth` plies below the position with `own` to move: a pass is a ply when
+// only the other side can move, and a finished game is one leaf at every deeper depth.
+uint64_t CountLeaves(uint64_t own, uint64_t opp, int32_t depth);
+
+} // namespace olv

@@ -1,0 +1,157 @@
+// The computer's game-tree search on a bitboard position: the same nodes, order and values as on Board.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+
+#include "ai/Bitboard.h"
+#include "ai/ComputerPlayer.h"
+
+namespace olv {
+
+namespace bitboard_detail {
+
+// The square weights grouped by value: the weight term is a sum of popcounts, one per group. The
+// groups are read off SquareWeights; squares weighing 0 need no group.
+struct WeightGroup {
+    int32_t weight;
+    uint64_t squares;
+};
+
+constexpr WeightGroup GroupOf(int32_t weight) {
+    WeightGroup group{weight, 0};
+    for (int32_t k = 0; k < 64; ++k) {
+        if (SquareWeights[k] == weight) group.squares |= SquareBit(k);
+    }
+    return group;
+}
+
+constexpr WeightGroup kWeightGroups[] = {GroupOf(45),  GroupOf(-11), GroupOf(4), GroupOf(-1),
+                                         GroupOf(-16), GroupOf(-3),  GroupOf(2)};
+
+constexpr bool GroupsCoverEveryWeightedSquare() {
+    uint64_t covered = 0;
+    for (const WeightGroup& group : kWeightGroups) {
+        if ((covered & group.squares) != 0 || group.squares == 0) return false;
+        covered |= group.squares;
+    }
+    for (int32_t k = 0; k < 64; ++k) {
+        if ((SquareWeights[k] != 0) != ((covered & SquareBit(k)) != 0)) return false;
+    }
+    return true;
+}
+static_assert(GroupsCoverEveryWeightedSquare(), "a square weight outside the groups would be lost");
+
+} // namespace bitboard_detail
+
+// Sum of the weights of `own`'s squares minus those of `opp`'s squares.
+inline int32_t WeightBalance(uint64_t own, uint64_t opp) {
+    int32_t sum = 0;
+    for (const auto& group : bitboard_detail::kWeightGroups) {
+        sum += group.weight * (PopCount(own & group.squares) - PopCount(opp & group.squares));
+    }
+    return sum;
+}
+
+// What the search reads from the game once, at its root.
+struct SearchRoot {
+    uint64_t own = 0; // discs of the side to move (Turn)
+    uint64_t opp = 0;
+    int32_t moveCount = 0;
+    int32_t searchDepth = 0;
+    // +1 when the side to move at a maximising node is the computer's colour, else -1.
+    int32_t maximizingSign = 1;
+};
+
+inline SearchRoot RootOf(const ComputerPlayer& game, uint8_t maximizing) {
+    SearchRoot root;
+    root.own = DiscsOf(game, game.MoverColour());
+    root.opp = DiscsOf(game, -game.MoverColour());
+    root.moveCount = game.MoveCount;
+    root.searchDepth = game.SearchDepth;
+    // The side to move and the node kind both change with every ply, moves and passes alike, so the
+    // relation found at the root holds at every node.
+    const bool computerToMove = game.Turn == 1 - game.ComputerIsBlack;
+    root.maximizingSign = computerToMove == (maximizing != 0) ? 1 : -1;
+    return root;
+}
+
+// The search of ComputerPlayer::SearchOnBoard on two words. `Hook` is called once at every node,
+// leaves included, as the event hook is on the board.
+template <class Hook> class BitboardSearch {
+public:
+    BitboardSearch(const SearchRoot& root, Hook hook) : root_(root), hook_(hook) {}
+
+    // The arguments and the result of ComputerPlayer::Search.
+    int32_t Run(uint8_t maximizing, int32_t depth, uint8_t passAllowed, int32_t alpha, int32_t beta) {
+        assert(maximizing <= 1 && passAllowed <= 1 && (root_.own & root_.opp) == 0);
+        if (maximizing) return Node<true>(root_.own, root_.opp, depth, passAllowed != 0, alpha, beta);
+        return Node<false>(root_.own, root_.opp, depth, passAllowed != 0, alpha, beta);
+    }
+
+    uint64_t Nodes() const { return nodes_; }
+
+private:
+    // The leaf score: the computer's weights minus the opponent's plus 3 per legal move of the side to
+    // move, taken for the computer, up to move 48; the computer's discs minus the opponent's after it.
+    template <bool Max> int32_t Evaluate(uint64_t own, uint64_t opp) const {
+        const int32_t sign = Max ? root_.maximizingSign : -root_.maximizingSign;
+        if (root_.moveCount > kDiscCountingAfter) return sign * (PopCount(own) - PopCount(opp));
+        return sign * (WeightBalance(own, opp) + 3 * PopCount(LegalMoves(own, opp)));
+    }
+
+    void Enter() {
+        hook_();
+        ++nodes_;
+    }
+
+    // A node with `own` to move. Steps as in SearchOnBoard: 1. the hook; 3. a leaf scores at once;
+    // 4. the node keeps only its parent's running value; 5. the moves in scan order, ties to the later,
+    // cut-offs on a strict inequality; 6. the root answers with its square; 7. a pass uses a ply.
+    template <bool Max>
+    int32_t Node(uint64_t own, uint64_t opp, int32_t depth, bool passAllowed, int32_t alpha, int32_t beta) {
+        Enter();
+        if (depth == 0) return Evaluate<Max>(own, opp);
+        if (Max) {
+            alpha = kSearchLowest;
+        } else {
+            beta = kSearchHighest;
+        }
+        uint64_t moves = LegalMoves(own, opp);
+        if (moves == 0) {
+            if (!passAllowed) return Evaluate<Max>(own, opp);
+            return Node<!Max>(opp, own, depth - 1, false, alpha, beta);
+        }
+        int32_t best = 0;
+        for (; moves != 0; moves &= moves - 1) {
+            const int32_t square = LowestBit(moves);
+            const uint64_t turned = Flips(own, opp, square);
+            const uint64_t nextOwn = opp ^ turned;
+            const uint64_t nextOpp = own ^ turned ^ SquareBit(square);
+            // The children of a node one ply above the leaves are leaves: scored here, without a call.
+            const int32_t v = depth == 1 ? (Enter(), Evaluate<!Max>(nextOwn, nextOpp))
+                                         : Node<!Max>(nextOwn, nextOpp, depth - 1, true, alpha, beta);
+            if (Max) {
+                if (v >= alpha) {
+                    alpha = v;
+                    best = square;
+                }
+                if (alpha > beta) return alpha;
+            } else {
+                if (v <= beta) {
+                    beta = v;
+                    best = square;
+                }
+                if (alpha > beta) return beta;
+            }
+        }
+        if (depth == root_.searchDepth) return SquareCode(best / 8, best % 8);
+        return Max ? alpha : beta;
+    }
+
+    SearchRoot root_;
+    Hook hook_;
+    uint64_t nodes_ = 0;
+};
+
+} // namespace olv
