@@ -1,0 +1,105 @@
+// The board scene of a game: picture, coordinates, discs, move hints, counters and last moves.
+#include <cassert>
+#include <string>
+
+#include "app/Unit1.h"
+#include "render/RenderShared.h"
+
+namespace olv {
+namespace {
+
+// The disc frames of the stone strip that stand for a resting disc.
+constexpr int32_t kBlackDiscX = 0;   // frame 0
+constexpr int32_t kWhiteDiscX = 560; // frame 14
+
+// Glyph indices (character code - 32) of "A" and "1".
+constexpr int32_t kGlyphA = 33;
+constexpr int32_t kGlyph1 = 17;
+
+// The bottom line: counters and last moves. The white counter moves right by three cells when no last
+// moves are shown.
+constexpr int32_t kBottomY = 345;
+constexpr int32_t kBlackCounterX = 20;
+constexpr int32_t kWhiteCounterX = 252;
+constexpr int32_t kWhiteCounterPlainX = 276;
+constexpr int32_t kBlackLastX = 92;
+constexpr int32_t kWhiteLastX = 324;
+
+int32_t SquareLeft(int32_t x) {
+    return kBoardMargin + kSquareSize * x;
+}
+
+} // namespace
+
+const Bitmap& BoardPicture(const TForm1& form) {
+    const int32_t type = form.BoardType;
+    return form.BoardImages[type >= 0 && type < 5 ? type : 0];
+}
+
+namespace {
+
+// Column letters along the top, row digits down the left side.
+void DrawCoordinates(TForm1& form) {
+    for (int32_t x = 0; x < 8; ++x) form.DrawGlyph(kGlyphA + x, 36 + kSquareSize * x, 5);
+    for (int32_t y = 0; y < 8; ++y) form.DrawGlyph(kGlyph1 + y, 6, 35 + kSquareSize * y);
+}
+
+// The legal square (x, y) of the side to move brightens and shows how many discs the move would turn.
+void DrawHint(TForm1& form, int32_t x, int32_t y) {
+    // 1. Turn the discs the move would turn and count them; FlipAll does not place the disc itself.
+    assert(form.AnimateFlips == 0 && "a hint count must not animate");
+    MoveRecord record;
+    TForm1::InitMove(record, x, y);
+    form.FlipAll(record);
+    // 2. UndoMove turns them back and passes the turn, which is passed straight back.
+    form.UndoMove(record);
+    form.Turn = form.Turn == 0 ? 1 : 0;
+    // 3. Brighten all but the square's top row and left column, the count in its top-left corner.
+    const int32_t left = SquareLeft(x) + 1;
+    const int32_t top = SquareLeft(y) + 1;
+    form.ShadeRect(left, top, kSquareSize - 1, kSquareSize - 1, false);
+    form.DrawText(left, top, std::to_string(record.FlipCount), 0);
+}
+
+void DrawLastMove(TForm1& form, int32_t lastX, int32_t lastY, int32_t at) {
+    if (lastX == -1 || lastY == -1) return;
+    form.DrawGlyph(kGlyphA + lastX, at, kBottomY);
+    form.DrawGlyph(kGlyph1 + lastY, at + kCellWidth, kBottomY);
+}
+
+} // namespace
+
+void TForm1::DrawBoard() {
+    // 1. Start from the plain picture: no panel, hint or counter of the previous frame remains.
+    CopyFrame(BackBuffer, BoardPicture(*this));
+    // 2. Coordinates.
+    if (Genealogy == 0) DrawCoordinates(*this);
+    // 3. Discs and hints, rows outer and columns inner.
+    const bool hints = Busy == 0 && SearchHints == 0;
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 8; ++x) {
+            const int32_t disc = At(x, y);
+            if (disc == kBlack || disc == kWhite) {
+                DrawSprite(Canvas::BackBuffer, SquareLeft(x), SquareLeft(y), kSquareSize, kSquareSize,
+                           StoneStrip, disc == kBlack ? kBlackDiscX : kWhiteDiscX, 0);
+            }
+            if (hints && CanPlace(x, y) == 1) DrawHint(*this, x, y);
+        }
+    }
+    // 4. Counters, each closed by a space so that a shorter count covers a longer one.
+    DrawText(kBlackCounterX, kBottomY, "BLACK " + std::to_string(CountDiscs(kBlack)) + " ", 0);
+    DrawText(Genealogy == 1 ? kWhiteCounterPlainX : kWhiteCounterX, kBottomY,
+             "WHITE " + std::to_string(CountDiscs(kWhite)) + " ", 0);
+    // 5. The last move of each side that has moved.
+    if (Genealogy == 0) {
+        DrawLastMove(*this, BlackLastX, BlackLastY, kBlackLastX);
+        DrawLastMove(*this, WhiteLastX, WhiteLastY, kWhiteLastX);
+    }
+}
+
+void TForm1::Redraw() {
+    DrawBoard();
+    Present();
+}
+
+} // namespace olv
