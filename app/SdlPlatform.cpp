@@ -1,0 +1,356 @@
+// The desktop services of the game on SDL2: the window, its events, waits, sounds, files and quitting.
+#include "app/SdlPlatform.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "app/PosixFiles.h"
+#include "app/X11Icons.h"
+
+namespace olv {
+
+const char* const kSoundNames[15] = {
+    "SELECT",   "FADE",     "MES",      "WIN",     "LOSE",    "NORMAL01", "WOODY01",  "PLATE01",
+    "TATAMI01", "MAVRIL01", "NORMAL02", "WOODY02", "PLATE02", "TATAMI02", "MAVRIL02",
+};
+
+namespace {
+
+// Set by the termination signals; read by QuitRequested.
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int) {
+    gQuitSignal = 1;
+}
+
+// The search asks for a dispatch at every node. Looking at the clock only every 1024th call and pumping
+// only when 2 ms have passed keeps its cost below 2 % (pumping X costs 1-2 us, about 100 nodes), while
+// paints and drags are still handled within a few milliseconds.
+constexpr uint32_t kCallsPerClockRead = 1024;
+constexpr int64_t kDispatchEveryNs = 2'000'000;
+// A long wait still notices a request to quit within this time.
+constexpr int64_t kSleepSliceMs = 10;
+// The drag follows the pointer at about 200 moves a second.
+constexpr uint32_t kDragStepMs = 5;
+// 512 samples at 22050 Hz: a new sound cuts off the old one within 23 ms.
+constexpr uint16_t kAudioBufferSamples = 512;
+
+int64_t MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+bool ToMouseButton(uint8_t sdlButton, MouseButton& button) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        button = MouseButton::Left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        button = MouseButton::Right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        button = MouseButton::Middle;
+        return true;
+    default:
+        return false; // the side buttons mean nothing to the game
+    }
+}
+
+std::string NoDisplayMessage(const std::string& detail) {
+    return "Olvendra needs a graphical display (X11 or Wayland): " + detail +
+           ". Start it from a desktop session (or set DISPLAY).";
+}
+
+} // namespace
+
+std::vector<uint8_t> Resample(const Wave& wave, int32_t rate) {
+    if (wave.SampleRate <= 0 || rate <= 0) return {};
+    if (wave.SampleRate == rate) return wave.Samples;
+    const auto count =
+        static_cast<size_t>(static_cast<uint64_t>(wave.Samples.size()) * rate / wave.SampleRate);
+    std::vector<uint8_t> out(count);
+    for (size_t i = 0; i < count; ++i) {
+        out[i] = wave.Samples[static_cast<size_t>(static_cast<uint64_t>(i) * wave.SampleRate / rate)];
+    }
+    return out;
+}
+
+bool HasRealDisplay(const char* driver, const char* requested) {
+    if (requested != nullptr && requested[0] != '\0') return true; // the user chose the driver
+    return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+SdlPlatform::SdlPlatform() = default;
+
+SdlPlatform::~SdlPlatform() {
+    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlPlatform::CatchQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART; // file reads and writes carry on; the flag is looked at between them
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool SdlPlatform::Open(std::string& error) {
+    // 1. Hints that must be set before SDL starts: our own signal handling; a plain surface (the GL-backed
+    //    one costs ten times as much per update); the first press on an unfocused window counts.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Olvendra");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
+        error = noDisplay ? NoDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set")
+                          : std::string("Olvendra could not start its video: ") + SDL_GetError();
+        return false;
+    }
+    // 2. Without a display SDL quietly falls back to a driver that shows nothing.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!HasRealDisplay(driver, std::getenv("SDL_VIDEODRIVER"))) {
+        error = NoDisplayMessage(std::string("none could be opened, and SDL chose its invisible \"") +
+                                 (driver != nullptr ? driver : "") + "\" video driver");
+        return false;
+    }
+    // 3. The window: shown by Run once the game has built its first frame.
+    window_ =
+        SDL_CreateWindow("Olvendra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowSize, kWindowSize,
+                         SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) {
+        error = std::string("Olvendra could not create its window: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool SdlPlatform::SetIcons(std::string& error) {
+    Bitmap small;
+    Bitmap large;
+    std::string reason;
+    if (!LoadIconAsset(16, small, reason) || !LoadIconAsset(32, large, reason)) {
+        error = "The icon \"MAINICON\" is missing or damaged: " + reason;
+        return false;
+    }
+    // SDL keeps one image; on X11 the window property below then offers both sizes.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(large.Pixels.data(), large.Width, large.Height, 24,
+                                                           large.Width * 3, SDL_PIXELFORMAT_BGR24);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+    SetX11Icons(window_, {&small, &large});
+    return true;
+}
+
+bool SdlPlatform::LoadAssets(std::string& error) {
+    return SetIcons(error) && OpenSound(error);
+}
+
+bool SdlPlatform::OpenSound(std::string& error) {
+    // 1. Every sound, brought to the device's rate once here rather than at each play.
+    for (const char* name : kSoundNames) {
+        Wave wave;
+        std::string reason;
+        if (!LoadWaveAsset(name, wave, reason)) {
+            error = std::string("The sound \"") + name + "\" is missing or damaged: " + reason;
+            return false;
+        }
+        sounds_[name] = Resample(wave, kAudioRate);
+    }
+    // 2. One device for all sounds; without one the game plays silently.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "Olvendra: no sound (%s); playing silently.\n", SDL_GetError());
+        return true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_U8;
+    want.channels = 1;
+    want.samples = kAudioBufferSamples;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (audio_ == 0) {
+        std::fprintf(stderr, "Olvendra: no sound device (%s); playing silently.\n", SDL_GetError());
+        return true;
+    }
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+}
+
+void SdlPlatform::Run() {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+    // The first frame, in case the window manager sends no exposure for the new window.
+    if (sink_ != nullptr) sink_->FormPaint();
+    // Waiting in short steps notices a termination signal even when no event comes.
+    while (!closing_ && !QuitRequested()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, 100) != 0) Dispatch(event);
+    }
+}
+
+void SdlPlatform::DispatchPending() {
+    if (window_ == nullptr) return;
+    SDL_PumpEvents();
+    lastDispatchNs_ = MonotonicNs();
+    // Only what is queued now: events that arrive while the handlers run wait for the next dispatch.
+    int pending = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event event;
+    while (pending-- > 0 && !closing_ && !QuitRequested() &&
+           SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        Dispatch(event);
+    }
+}
+
+void SdlPlatform::Dispatch(const SDL_Event& event) {
+    MouseButton button{};
+    switch (event.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && sink_ != nullptr) sink_->FormPaint();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (!ToMouseButton(event.button.button, button)) break;
+        // The held buttons come from the order of the events: asking SDL for the pointer's state now
+        // may already show the release of a quick click.
+        if (button == MouseButton::Left) leftHeld_ = true;
+        if (sink_ != nullptr)
+            sink_->FormMouseDown(button, leftHeld_ ? ssLeft : 0, event.button.x, event.button.y);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) leftHeld_ = false;
+        break;
+    case SDL_MOUSEMOTION:
+        if (sink_ != nullptr) sink_->FormMouseMove(leftHeld_ ? ssLeft : 0, event.motion.x, event.motion.y);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
+                               int32_t y) {
+    // Once the program is asked to end, what a handler still draws would not be seen.
+    if (window_ == nullptr || QuitRequested()) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (!ClipCopy(surface->w, surface->h, x, y, source.Width, source.Height, sx, sy, w, h)) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    uint8_t* target = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch +
+                      static_cast<ptrdiff_t>(x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_BGR24, source.PixelAt(sx, sy), source.Width * 3,
+                      surface->format->format, target, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect changed{x, y, w, h};
+    SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+}
+
+void SdlPlatform::ProcessMessages() {
+    if (closing_ || QuitRequested()) return;
+    if (++processCalls_ % kCallsPerClockRead != 0) return;
+    if (MonotonicNs() - lastDispatchNs_ < kDispatchEveryNs) return;
+    DispatchPending();
+}
+
+void SdlPlatform::Sleep(int32_t ms) {
+    // Blocks and dispatches nothing; it only looks out for a request to quit, so that the program does
+    // not sit out a long message or animation before it ends.
+    const int64_t end = MonotonicNs() + static_cast<int64_t>(ms) * 1'000'000;
+    while (!QuitRequested()) {
+        const int64_t left = end - MonotonicNs();
+        if (left <= 0) return;
+        const int64_t sliceMs = std::min<int64_t>((left + 999'999) / 1'000'000, kSleepSliceMs);
+        SDL_Delay(static_cast<uint32_t>(sliceMs));
+        WatchForQuit();
+    }
+}
+
+void SdlPlatform::WatchForQuit() {
+    if (window_ == nullptr) return;
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) quit_ = true;
+}
+
+void SdlPlatform::PlaySound(const std::string& name) {
+    if (QuitRequested()) return;
+    const auto sound = sounds_.find(name);
+    if (sound == sounds_.end()) {
+        std::fprintf(stderr, "Olvendra: there is no sound named \"%s\".\n", name.c_str());
+        return;
+    }
+    if (audio_ == 0) return;
+    // Under the device's lock the callback cannot take half of the old queue after it was cleared.
+    SDL_LockAudioDevice(audio_);
+    SDL_ClearQueuedAudio(audio_);
+    SDL_QueueAudio(audio_, sound->second.data(), static_cast<uint32_t>(sound->second.size()));
+    SDL_UnlockAudioDevice(audio_);
+}
+
+void SdlPlatform::SetTopmost() {
+    if (window_ != nullptr) SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+}
+
+void SdlPlatform::Close() {
+    closing_ = true;
+}
+
+void SdlPlatform::DragWindow(int32_t X, int32_t Y) {
+    if (window_ == nullptr) return;
+    // The point pressed at (X, Y) stays under the pointer until the left button is released; a release
+    // before the drag began (a quick click) ends it at once.
+    for (;;) {
+        int pointerX = 0;
+        int pointerY = 0;
+        const uint32_t buttons = SDL_GetGlobalMouseState(&pointerX, &pointerY);
+        if ((buttons & SDL_BUTTON_LMASK) == 0 || QuitRequested()) break;
+        SDL_SetWindowPosition(window_, pointerX - X, pointerY - Y);
+        HandleWindowEventsOnly();
+        SDL_Delay(kDragStepMs);
+    }
+    // The release, and the moves and presses made during the drag, belonged to it.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    leftHeld_ = false;
+}
+
+void SdlPlatform::HandleWindowEventsOnly() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) == 1) Dispatch(event);
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) quit_ = true;
+}
+
+void SdlPlatform::ShowError(const std::string& title, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+    // After a termination signal nobody waits for a message box; the line above must do.
+    if (window_ == nullptr || gQuitSignal != 0) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                             shown_ ? window_ : nullptr);
+}
+
+bool SdlPlatform::QuitRequested() const {
+    return quit_ || gQuitSignal != 0;
+}
+
+FileRead SdlPlatform::ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
+    return ReadWholeFile(name, bytes, error);
+}
+
+std::string SdlPlatform::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    return ReplaceFile(name, bytes);
+}
+
+} // namespace olv

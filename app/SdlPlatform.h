@@ -1,0 +1,89 @@
+// The desktop services of the game on SDL2: the window, its events, waits, sounds, files and quitting.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/platform/Assets.h"
+#include "app/platform/Platform.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace olv {
+
+// The sounds the game plays, all loaded when the platform opens.
+extern const char* const kSoundNames[15];
+
+// Sound is played at one rate: 22050 samples a second, unsigned 8 bits, mono.
+constexpr int32_t kAudioRate = 22050;
+
+// A sound brought to another sample rate by repeating or skipping samples (11025 to 22050 doubles each).
+std::vector<uint8_t> Resample(const Wave& wave, int32_t rate);
+
+// Whether SDL found a display to show the window on (X11 or Wayland), or the user chose the driver with
+// SDL_VIDEODRIVER. Without a display SDL 2.26 quietly picks a driver that shows nothing.
+bool HasRealDisplay(const char* driver, const char* requested);
+
+class SdlPlatform : public Platform {
+public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Starts SDL's video and creates the hidden, borderless, topmost 360 x 360 window, centred. False
+    // with a message for the player when there is no display or SDL fails.
+    bool Open(std::string& error);
+    // Gives the window its icons, loads and converts every sound once and opens the sound device;
+    // without a device the game is silent. False with a message naming the asset that cannot be loaded.
+    bool LoadAssets(std::string& error);
+    // Shows the window and runs the event loop until Close or a quit request.
+    void Run();
+    // Runs the handlers of all events now pending, whatever the time since the last dispatch.
+    void DispatchPending();
+
+    // Termination signals (SIGTERM, SIGINT, SIGHUP) request a quit instead of killing the program.
+    static void CatchQuitSignals();
+
+    void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
+    void DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
+                      int32_t y) override;
+    void ProcessMessages() override;
+    void Sleep(int32_t ms) override;
+    void PlaySound(const std::string& name) override;
+    void SetTopmost() override;
+    void Close() override;
+    void DragWindow(int32_t X, int32_t Y) override;
+    void ShowError(const std::string& title, const std::string& message) override;
+    bool QuitRequested() const override;
+    FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) override;
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
+
+    SDL_Window* Window() const { return window_; }
+    bool Closing() const { return closing_; }
+
+private:
+    void Dispatch(const SDL_Event& event);
+    bool SetIcons(std::string& error);
+    bool OpenSound(std::string& error);
+    // Moves SDL's events into its queue and notes a close request among them, dispatching nothing.
+    void WatchForQuit();
+    // Keeps the window painted while a drag or a wait holds the event loop; mouse events are dropped.
+    void HandleWindowEventsOnly();
+
+    SDL_Window* window_ = nullptr;
+    WindowEvents* sink_ = nullptr;
+    bool shown_ = false;
+    bool closing_ = false;
+    bool quit_ = false;
+    bool leftHeld_ = false; // from the order of the button events, not from the current pointer state
+    uint32_t processCalls_ = 0;
+    int64_t lastDispatchNs_ = 0;
+    uint32_t audio_ = 0; // 0: no sound device, the game plays silently
+    std::map<std::string, std::vector<uint8_t>> sounds_;
+};
+
+} // namespace olv
