@@ -2,7 +2,7 @@
 # Installs the Debian packages that are missing for building (and, with "test", for testing) the game.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev)
+packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev)
 if [[ "${1:-}" == "test" ]]; then
     packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl
                desktop-file-utils clang)
