@@ -68,7 +68,7 @@ template <int S> inline uint64_t FlipsAlong(uint64_t move, uint64_t own, uint64_
 } // namespace bitboard_detail
 
 // The legal squares of the side owning `own` against `opp`.
-inline uint64_t LegalMoves(uint64_t own, uint64_t opp) {
+[[gnu::always_inline]] inline uint64_t LegalMoves(uint64_t own, uint64_t opp) {
     using bitboard_detail::MovesAlong;
     const uint64_t inner = opp & kInnerRows;
     const uint64_t moves = MovesAlong<8>(own, opp) | MovesAlong<1>(own, inner) | MovesAlong<7>(own, inner) |
@@ -76,13 +76,57 @@ inline uint64_t LegalMoves(uint64_t own, uint64_t opp) {
     return moves & ~(own | opp);
 }
 
+namespace bitboard_detail {
+
+// The squares beyond square k in one direction, up to the board's edge: rays[k][0..3] run towards
+// higher bits, rays[k][4..7] towards lower bits.
+struct Rays {
+    uint64_t ray[64][8];
+};
+
+constexpr Rays MakeRays() {
+    Rays rays{};
+    const int32_t steps[8][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}, {0, -1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    for (int32_t k = 0; k < 64; ++k) {
+        for (int32_t d = 0; d < 8; ++d) {
+            uint64_t bits = 0;
+            int32_t x = k / 8 + steps[d][0];
+            int32_t y = k % 8 + steps[d][1];
+            for (; x >= 0 && x < 8 && y >= 0 && y < 8; x += steps[d][0], y += steps[d][1]) {
+                bits |= SquareBit(BitIndex(x, y));
+            }
+            rays.ray[k][d] = bits;
+        }
+    }
+    return rays;
+}
+
+inline constexpr Rays kRays = MakeRays();
+
+// Towards higher bits the nearest square that is not the opponent's is the lowest such bit.
+[[gnu::always_inline]] inline uint64_t FlipsUp(uint64_t own, uint64_t opp, uint64_t ray) {
+    const uint64_t stop = ~opp & ray;
+    const uint64_t closer = stop & (0 - stop) & own;
+    return (closer - (closer != 0)) & ray;
+}
+
+// Towards lower bits it is the highest such bit; bit 0 stands in when the ray holds none, and is then
+// either the opponent's or off the ray, so it closes nothing.
+[[gnu::always_inline]] inline uint64_t FlipsDown(uint64_t own, uint64_t opp, uint64_t ray) {
+    const uint64_t stop = (~opp & ray) | 1;
+    const uint64_t closer = SquareBit(63 - __builtin_clzll(stop)) & own & ray;
+    return ray & (0 - (closer << 1)) & (0 - static_cast<uint64_t>(closer != 0));
+}
+
+} // namespace bitboard_detail
+
 // The discs that a move of `own` on square `index` turns; empty when the square brackets nothing.
-inline uint64_t Flips(uint64_t own, uint64_t opp, int32_t index) {
-    using bitboard_detail::FlipsAlong;
-    const uint64_t move = SquareBit(index);
-    const uint64_t inner = opp & kInnerRows;
-    return FlipsAlong<8>(move, own, opp) | FlipsAlong<1>(move, own, inner) | FlipsAlong<7>(move, own, inner) |
-           FlipsAlong<9>(move, own, inner);
+[[gnu::always_inline]] inline uint64_t Flips(uint64_t own, uint64_t opp, int32_t index) {
+    using namespace bitboard_detail;
+    const uint64_t* ray = kRays.ray[index];
+    return FlipsUp(own, opp, ray[0]) | FlipsUp(own, opp, ray[1]) | FlipsUp(own, opp, ray[2]) |
+           FlipsUp(own, opp, ray[3]) | FlipsDown(own, opp, ray[4]) | FlipsDown(own, opp, ray[5]) |
+           FlipsDown(own, opp, ray[6]) | FlipsDown(own, opp, ray[7]);
 }
 
 // The squares of Board that hold `colour`.
