@@ -23,8 +23,11 @@ struct Wave {
     std::vector<uint8_t> Samples;
 };
 
-// The stored file of that type and name; false when the catalogue has no such entry.
+// The stored file of that type and name; false when the catalogue has no such entry. An icon found
+// by name alone is its 32 x 32 size.
 bool FindAsset(AssetType type, const std::string& name, AssetData& out);
+// The stored icon of that name at size x size pixels (16, 32 or 48).
+bool FindIconAsset(const std::string& name, int32_t size, AssetData& out);
 
 // Decoders for the stored formats. Each returns false with a reason in error for damaged input.
 bool DecodeJpeg(const uint8_t* data, size_t size, Bitmap& out, std::string& error);
