@@ -17,7 +17,15 @@ uint64_t CountLeaves(uint64_t own, uint64_t opp, int32_t depth) {
     for (; moves != 0; moves &= moves - 1) {
         const int32_t square = LowestBit(moves);
         const uint64_t turned = Flips(own, opp, square);
-        leaves += CountLeaves(opp ^ turned, own ^ turned ^ SquareBit(square), depth - 1);
+        const uint64_t nextOwn = opp ^ turned;
+        const uint64_t nextOpp = own ^ turned ^ SquareBit(square);
+        if (depth == 2) {
+            // The children's leaves counted here rather than in a call per child: the bulk of the work.
+            const uint64_t replies = LegalMoves(nextOwn, nextOpp);
+            leaves += replies != 0 ? static_cast<uint64_t>(PopCount(replies)) : 1;
+        } else {
+            leaves += CountLeaves(nextOwn, nextOpp, depth - 1);
+        }
     }
     return leaves;
 }

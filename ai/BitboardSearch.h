@@ -105,48 +105,85 @@ private:
         ++nodes_;
     }
 
+    // The running values of a node and its best square so far.
+    struct Window {
+        int32_t alpha;
+        int32_t beta;
+        int32_t best;
+    };
+
+    // Takes a child's value; ties go to the later move and a cut-off needs a strict inequality.
+    // True when the node must return at once.
+    template <bool Max> [[gnu::always_inline]] static bool Cuts(Window& w, int32_t v, int32_t square) {
+        if (Max) {
+            if (v >= w.alpha) {
+                w.alpha = v;
+                w.best = square;
+            }
+        } else {
+            if (v <= w.beta) {
+                w.beta = v;
+                w.best = square;
+            }
+        }
+        return w.alpha > w.beta;
+    }
+
     // A node with `own` to move. Steps as in SearchOnBoard: 1. the hook; 3. a leaf scores at once;
-    // 4. the node keeps only its parent's running value; 5. the moves in scan order, ties to the later,
-    // cut-offs on a strict inequality; 6. the root answers with its square; 7. a pass uses a ply.
+    // 4. the node keeps only its parent's running value; 5. the moves in scan order; 6. the root
+    // answers with its square; 7. a pass uses a ply.
     template <bool Max>
     int32_t Node(uint64_t own, uint64_t opp, int32_t depth, bool passAllowed, int32_t alpha, int32_t beta) {
         Enter();
         if (depth == 0) return Evaluate<Max>(own, opp);
-        if (Max) {
-            alpha = kSearchLowest;
-        } else {
-            beta = kSearchHighest;
-        }
+        Window w{Max ? kSearchLowest : alpha, Max ? beta : kSearchHighest, 0};
         uint64_t moves = LegalMoves(own, opp);
         if (moves == 0) {
             if (!passAllowed) return Evaluate<Max>(own, opp);
-            return Node<!Max>(opp, own, depth - 1, false, alpha, beta);
+            return Node<!Max>(opp, own, depth - 1, false, w.alpha, w.beta);
         }
-        int32_t best = 0;
+        const bool cut =
+            depth == 1 ? Frontier<Max>(own, opp, moves, w) : Interior<Max>(own, opp, moves, depth, w);
+        if (cut) return Max ? w.alpha : w.beta;
+        if (depth == root_.searchDepth) return SquareCode(w.best / 8, w.best % 8);
+        return Max ? w.alpha : w.beta;
+    }
+
+    template <bool Max>
+    [[gnu::always_inline]] bool Interior(uint64_t own, uint64_t opp, uint64_t moves, int32_t depth,
+                                         Window& w) {
         for (; moves != 0; moves &= moves - 1) {
             const int32_t square = LowestBit(moves);
             const uint64_t turned = Flips(own, opp, square);
-            const uint64_t nextOwn = opp ^ turned;
-            const uint64_t nextOpp = own ^ turned ^ SquareBit(square);
-            // The children of a node one ply above the leaves are leaves: scored here, without a call.
-            const int32_t v = depth == 1 ? (Enter(), Evaluate<!Max>(nextOwn, nextOpp))
-                                         : Node<!Max>(nextOwn, nextOpp, depth - 1, true, alpha, beta);
-            if (Max) {
-                if (v >= alpha) {
-                    alpha = v;
-                    best = square;
-                }
-                if (alpha > beta) return alpha;
-            } else {
-                if (v <= beta) {
-                    beta = v;
-                    best = square;
-                }
-                if (alpha > beta) return beta;
-            }
+            const int32_t v =
+                Node<!Max>(opp ^ turned, own ^ turned ^ SquareBit(square), depth - 1, true, w.alpha, w.beta);
+            if (Cuts<Max>(w, v, square)) return true;
         }
-        if (depth == root_.searchDepth) return SquareCode(best / 8, best % 8);
-        return Max ? alpha : beta;
+        return false;
+    }
+
+    // One ply above the leaves the children are scored here, each still counted and hooked as a node.
+    template <bool Max>
+    [[gnu::always_inline]] bool Frontier(uint64_t own, uint64_t opp, uint64_t moves, Window& w) {
+        if (root_.moveCount > kDiscCountingAfter) {
+            // A move turning n discs leaves the mover 2n + 1 discs further ahead.
+            const int32_t sign = Max ? root_.maximizingSign : -root_.maximizingSign;
+            const int32_t lead = PopCount(own) - PopCount(opp) + 1;
+            for (; moves != 0; moves &= moves - 1) {
+                const int32_t square = LowestBit(moves);
+                Enter();
+                if (Cuts<Max>(w, sign * (lead + 2 * PopCount(Flips(own, opp, square))), square)) return true;
+            }
+            return false;
+        }
+        for (; moves != 0; moves &= moves - 1) {
+            const int32_t square = LowestBit(moves);
+            const uint64_t turned = Flips(own, opp, square);
+            Enter();
+            if (Cuts<Max>(w, Evaluate<!Max>(opp ^ turned, own ^ turned ^ SquareBit(square)), square))
+                return true;
+        }
+        return false;
     }
 
     SearchRoot root_;

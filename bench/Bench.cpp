@@ -23,8 +23,14 @@ double SecondsSince(Clock::time_point start) {
 
 // The game's own hook: a virtual call into the platform, which counts and now and then reads the clock.
 class DispatchingPlayer : public ComputerPlayer {
+public:
+    explicit DispatchingPlayer(Dispatcher& platform) : platform_(platform) {}
+
 protected:
-    void ProcessMessages() override { ClockDispatcher().ProcessMessages(); }
+    void ProcessMessages() override { platform_.ProcessMessages(); }
+
+private:
+    Dispatcher& platform_;
 };
 
 struct NoHook {
@@ -155,12 +161,12 @@ int32_t RunBench() {
                 positions.size());
 
     // 1. Both forms on the same positions; the node total is the signature both must share.
-    const Timing board = TimeAll(positions, 1, [](const ComputerPlayer& p, uint64_t& nodes) {
+    const Timing board = TimeAll(positions, 2, [](const ComputerPlayer& p, uint64_t& nodes) {
         ComputerPlayer game = p;
         return RootCall(game, nodes, true);
     });
     const Timing bits = TimeAll(positions, 5, [](const ComputerPlayer& p, uint64_t& nodes) {
-        DispatchingPlayer game;
+        DispatchingPlayer game(ClockDispatcher());
         static_cast<ComputerPlayer&>(game) = p;
         return RootCall(game, nodes, false);
     });
