@@ -27,13 +27,13 @@ public:
     ~TForm1() override;
 
     // The pictures, created by FormCreate and freed by FormDestroy.
-    Bitmap BackBuffer;  // the composed frame that FormPaint and Present copy to the window
-    Bitmap Backdrop;    // what shows through the key-coloured pixels of sprites and glyphs
-    Bitmap StoneStrip;  // 840 x 40: 21 disc frames
-    Bitmap FontSheet;   // 80 x 200: two fonts of 10 x 10 glyph cells
-    Bitmap MenuImage;   // NOLOGO
-    Bitmap TitleImage;  // TITLE
-    Bitmap LineStrip;   // 252 x 14 scratch for the menu highlight
+    Bitmap BackBuffer; // the composed frame that FormPaint and Present copy to the window
+    Bitmap Backdrop;   // what shows through the key-coloured pixels of sprites and glyphs
+    Bitmap StoneStrip; // 840 x 40: 21 disc frames
+    Bitmap FontSheet;  // 80 x 200: two fonts of 10 x 10 glyph cells
+    Bitmap MenuImage;  // NOLOGO
+    Bitmap TitleImage; // TITLE
+    Bitmap LineStrip;  // 252 x 14 scratch for the menu highlight
     Bitmap BoardImages[5];
 
     // Start-up and shut-down (app/).

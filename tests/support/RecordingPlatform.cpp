@@ -21,24 +21,33 @@ void RecordingPlatform::ProcessMessages() {
     for (auto& event : events) event(*sink_);
 }
 
-void RecordingPlatform::Sleep(int32_t ms) { Calls.push_back({Kind::Sleep, "", ms}); }
+void RecordingPlatform::Sleep(int32_t ms) {
+    Calls.push_back({Kind::Sleep, "", ms});
+}
 
-void RecordingPlatform::PlaySound(const std::string& name) { Calls.push_back({Kind::Sound, name}); }
+void RecordingPlatform::PlaySound(const std::string& name) {
+    Calls.push_back({Kind::Sound, name});
+}
 
-void RecordingPlatform::SetTopmost() { Calls.push_back({Kind::Topmost, ""}); }
+void RecordingPlatform::SetTopmost() {
+    Calls.push_back({Kind::Topmost, ""});
+}
 
 void RecordingPlatform::Close() {
     Closed = true;
     Calls.push_back({Kind::Close, ""});
 }
 
-void RecordingPlatform::DragWindow(int32_t X, int32_t Y) { Calls.push_back({Kind::Drag, "", X, Y}); }
+void RecordingPlatform::DragWindow(int32_t X, int32_t Y) {
+    Calls.push_back({Kind::Drag, "", X, Y});
+}
 
 void RecordingPlatform::ShowError(const std::string& title, const std::string& message) {
     Calls.push_back({Kind::Error, title + "\n" + message});
 }
 
-FileRead RecordingPlatform::ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
+FileRead RecordingPlatform::ReadFile(const std::string& name, std::vector<uint8_t>& bytes,
+                                     std::string& error) {
     if (auto bad = UnreadableFiles.find(name); bad != UnreadableFiles.end()) {
         error = bad->second;
         return FileRead::Failed;

@@ -15,7 +15,7 @@ public:
     enum class Kind { Draw, Sleep, Sound, Topmost, Close, Drag, Error, Process };
     struct Call {
         Kind kind;
-        std::string text; // sound name, error title and message
+        std::string text;                   // sound name, error title and message
         int32_t a = 0, b = 0, c = 0, d = 0; // Draw: x, y, w, h; Sleep: ms; Drag: X, Y
     };
 

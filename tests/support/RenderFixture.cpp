@@ -1,5 +1,5 @@
 // The synthetic art and the pixel readers of the drawing tests.
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace olv::test {
 

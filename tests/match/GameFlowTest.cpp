@@ -1,0 +1,312 @@
+// Whole games driven by presses: starts in each mode, moves, the computer's replies, passes, results.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include "tests/core/RandomPositions.h"
+#include "tests/support/GameFixture.h"
+
+namespace olv::test {
+namespace {
+
+using Kind = RecordingPlatform::Kind;
+
+int32_t FirstLegalSquare(const GameCore& game) {
+    for (int32_t i = 0; i < 64; ++i) {
+        if (game.CanPlace(i % 8, i / 8)) return i;
+    }
+    return -1;
+}
+
+void Play(ComputerPlayer& game, int32_t square) {
+    MoveRecord record;
+    GameCore::InitMove(record, square % 8, square / 8);
+    game.FlipAll(record);
+    game.PutDisc(square % 8, square / 8);
+    ++game.MoveCount;
+}
+
+// The computer's reply as the game chooses it at EASY.
+int32_t EasyReply(ComputerPlayer game, uint8_t computerIsBlack) {
+    game.ComputerIsBlack = computerIsBlack;
+    game.Difficulty = 0;
+    game.SearchDepth = DepthTable[0];
+    return game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+}
+
+struct Found {
+    ComputerPlayer position; // black (the human in mode 0) to move
+    int32_t move = -1;
+};
+
+// Searches reproducible random games for a position with black to move and a move of black's that
+// satisfies `wanted` on the position after it.
+Found FindBlackMove(const std::function<bool(const ComputerPlayer& after)>& wanted) {
+    std::mt19937 rng(99);
+    for (int32_t attempt = 0; attempt < 20000; ++attempt) {
+        ComputerPlayer game;
+        PlayRandomGame(game, attempt % 2, std::uniform_int_distribution<int32_t>(20, 59)(rng), rng);
+        if (game.Turn != 0) continue;
+        for (int32_t i = 0; i < 64; ++i) {
+            if (!game.CanPlace(i % 8, i / 8)) continue;
+            ComputerPlayer after = game;
+            Play(after, i);
+            if (wanted(after)) return {game, i};
+        }
+    }
+    ADD_FAILURE() << "no such position in the random games";
+    return {};
+}
+
+bool Passes(ComputerPlayer game) { // the side to move cannot move but the other can
+    if (game.SideCanMove()) return false;
+    game.Turn ^= 1;
+    return game.SideCanMove();
+}
+
+bool GameOver(ComputerPlayer game) {
+    if (game.SideCanMove()) return false;
+    game.Turn ^= 1;
+    return !game.SideCanMove();
+}
+
+class GameFlow : public GameTest {};
+
+TEST_F(GameFlow, EachModeStartsWithItsMessageAndNoHints) {
+    struct Case {
+        int32_t mode;
+        const char* text;
+        uint8_t busy;
+    };
+    for (const Case& c :
+         {Case{0, "YOU VS KORVALE", 0}, {1, "KORVALE VS YOU", 1}, {2, "1PLAYER VS 2PLAYER", 0}}) {
+        form.Stage = 0;
+        form.BackBuffer = form.TitleImage;
+        StartFromTitle(c.mode);
+        EXPECT_EQ(form.Stage, 2);
+        EXPECT_EQ(form.Busy, c.busy);
+        EXPECT_EQ(form.AwaitFirstClick, 1);
+        EXPECT_EQ(form.ComputerIsBlack, c.mode == 1);
+        EXPECT_EQ(MessageIn(platform.Window), c.text);
+        EXPECT_FALSE(HintShown(form.BackBuffer, form.BoardImages[0], 3, 2)) << "the start frame has no hints";
+        EXPECT_EQ(form.Backdrop, form.BoardImages[0]);
+    }
+}
+
+TEST_F(GameFlow, FirstClickOnlyRemovesTheMessageThenTheHumanAndComputerMove) {
+    StartFromTitle(0);
+    PressSquare(3, 2); // legal, but the first click is not a move
+    EXPECT_EQ(form.MoveCount, 0);
+    EXPECT_EQ(form.AwaitFirstClick, 0);
+    EXPECT_EQ(MessageIn(platform.Window), "");
+    for (auto [x, y] : {std::pair{3, 2}, {2, 3}, {5, 4}, {4, 5}})
+        EXPECT_TRUE(HintShown(platform.Window, form.BoardImages[0], x, y));
+
+    platform.ClearLog();
+    PressSquare(3, 2);
+    EXPECT_EQ(form.MoveCount, 2);
+    EXPECT_EQ(form.Turn, 0);
+    EXPECT_EQ(std::pair(form.BlackLastX, form.BlackLastY), std::pair(3, 2));
+    EXPECT_EQ(std::pair(form.WhiteLastX, form.WhiteLastY), std::pair(2, 2)) << "EASY answers (2,2)";
+    EXPECT_EQ(platform.Sounds(), (std::vector<std::string>{"NORMAL01", "NORMAL02", "NORMAL01", "NORMAL02"}));
+    EXPECT_EQ(DiscFrameAt(platform.Window, 2, 2), 14) << "the final frame shows white's reply";
+}
+
+TEST_F(GameFlow, ClicksThatPlayNothing) {
+    StartFromTitle(0);
+    Press(180, 180);
+    const std::vector<std::pair<int32_t, int32_t>> presses = {
+        {SquarePixel(3), SquarePixel(3)}, // occupied
+        {SquarePixel(0), SquarePixel(0)}, // empty, brackets nothing
+        {340, SquarePixel(3)},            // column 8, not yet the frame
+        {SquarePixel(2), 340},            // row 8
+    };
+    for (auto [X, Y] : presses) {
+        platform.ClearLog();
+        Press(X, Y);
+        EXPECT_EQ(form.MoveCount, 0) << X << "," << Y;
+        EXPECT_TRUE(platform.Sounds().empty());
+    }
+}
+
+TEST_F(GameFlow, ComputerOpensOnTheFirstClickInModeOne) {
+    StartFromTitle(1);
+    // Before the first click the close box is only frame: a left press drags, a right press does nothing.
+    Press(349, 11, MouseButton::Left, ssLeft);
+    Press(349, 11, MouseButton::Right, 0);
+    EXPECT_EQ(form.Stage, 2);
+    EXPECT_EQ(platform.CountOf(Kind::Drag), 1);
+    EXPECT_EQ(form.MoveCount, 0);
+
+    Press(0, 0); // anywhere outside the frame
+    EXPECT_EQ(form.MoveCount, 1);
+    EXPECT_EQ(std::pair(form.BlackLastX, form.BlackLastY), std::pair(5, 4));
+    EXPECT_EQ(form.Busy, 0);
+    EXPECT_EQ(form.Turn, 1);
+    EXPECT_TRUE(HintShown(platform.Window, form.BoardImages[0], FirstLegalSquare(form) % 8,
+                          FirstLegalSquare(form) / 8));
+}
+
+TEST_F(GameFlow, TheComputerPassesAndTheHumanMovesAgain) {
+    const Found found =
+        FindBlackMove([](const ComputerPlayer& after) { return Passes(after) && after.MoveCount < 60; });
+    SetPosition(found.position);
+    platform.ClearLog();
+    PressSquare(found.move % 8, found.move / 8);
+    EXPECT_EQ(form.MoveCount, found.position.MoveCount + 1);
+    EXPECT_EQ(form.Turn, 0);
+    EXPECT_EQ(form.Stage, 2);
+    EXPECT_EQ(Messages, std::vector<std::string>{"PASS!"});
+    EXPECT_EQ(platform.Sounds().back(), "MES");
+    EXPECT_EQ(platform.Sleeps().back(), 1500);
+    EXPECT_EQ(MessageIn(platform.Window), "") << "the board is redrawn after the pass";
+}
+
+TEST_F(GameFlow, TheHumanPassesAndTheComputerMovesAgain) {
+    const Found found = FindBlackMove([](const ComputerPlayer& after) {
+        if (!after.SideCanMove()) return false;
+        ComputerPlayer reply = after;
+        Play(reply, EasyReply(after, 0));
+        return Passes(reply) && reply.MoveCount < 59;
+    });
+    SetPosition(found.position);
+    PressSquare(found.move % 8, found.move / 8);
+    EXPECT_GE(form.MoveCount, found.position.MoveCount + 3) << "the computer moved twice";
+    EXPECT_GE(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "PASS!");
+    const std::vector<int32_t> sleeps = platform.Sleeps();
+    EXPECT_GE(std::count(sleeps.begin(), sleeps.end(), 1500), 1);
+}
+
+TEST_F(GameFlow, InTwoPlayerModeThePlayerWhoCannotMovePasses) {
+    form.Mode = 2;
+    const Found found =
+        FindBlackMove([](const ComputerPlayer& after) { return Passes(after) && after.MoveCount < 60; });
+    SetPosition(found.position);
+    PressSquare(found.move % 8, found.move / 8);
+    EXPECT_EQ(form.MoveCount, found.position.MoveCount + 1) << "no computer plays";
+    EXPECT_EQ(form.Turn, 0) << "black moves again";
+    EXPECT_EQ(Messages, std::vector<std::string>{"PASS!"});
+}
+
+TEST_F(GameFlow, AGameEndsAtOnceWhenNeitherSideCanMove) {
+    const Found found =
+        FindBlackMove([](const ComputerPlayer& after) { return after.MoveCount < 60 && GameOver(after); });
+    SetPosition(found.position);
+    PressSquare(found.move % 8, found.move / 8);
+    EXPECT_EQ(form.Stage, -1);
+    EXPECT_LT(form.MoveCount, 60);
+    ASSERT_EQ(Messages.size(), 1u + (Messages.size() > 1));
+    EXPECT_TRUE(Messages[0] == "YOU WIN!" || Messages[0] == "YOU LOSE!" || Messages[0] == "DRAW!");
+    EXPECT_EQ(platform.Sleeps().back(), 2000);
+
+    Press(200, 200); // the game-over screen returns to the title
+    EXPECT_EQ(form.Stage, 0);
+    EXPECT_EQ(form.MoveCount, 0);
+    EXPECT_EQ(form.CountDiscs(1) + form.CountDiscs(-1), found.position.MoveCount + 5) << "the board is kept";
+    EXPECT_EQ(platform.Window, form.TitleImage);
+}
+
+// A full board with `black` black discs (the rest white).
+GameCore FullBoard(int32_t black) {
+    GameCore game;
+    for (int32_t i = 0; i < 64; ++i) game.Board[i] = i < black ? kBlack : kWhite;
+    game.MoveCount = 60;
+    return game;
+}
+
+TEST_F(GameFlow, ResultsSoundsAndUnlocks) {
+    struct Case {
+        int32_t mode, black, unlockedBefore, typeBefore;
+        std::vector<std::string> messages;
+        std::string sound;
+        int32_t unlockedAfter, typeAfter;
+    };
+    const Case cases[] = {
+        {0, 32, 0, 0, {"DRAW!"}, "LOSE", 0, 0},
+        {0, 40, 2, 0, {"YOU WIN!", "GOT A NEW BOARD!"}, "WIN", 3, 3},
+        {0, 40, 4, 1, {"YOU WIN!"}, "WIN", 4, 1},
+        {0, 20, 1, 1, {"YOU LOSE!"}, "LOSE", 1, 1},
+        {1, 20, 0, 0, {"YOU WIN!", "GOT A NEW BOARD!"}, "WIN", 1, 1}, // mode 1 counts white's discs
+        {1, 40, 0, 0, {"YOU LOSE!"}, "LOSE", 0, 0},
+        {2, 40, 0, 0, {"1PLAYER WINS!"}, "WIN", 0, 0},
+        {2, 20, 3, 0, {"2PLAYER WINS!"}, "WIN", 3, 0},
+        {2, 32, 0, 0, {"DRAW!"}, "LOSE", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Messages.clear();
+        form.Mode = c.mode;
+        form.BoardsUnlocked = c.unlockedBefore;
+        form.BoardType = c.typeBefore;
+        SetPosition(FullBoard(c.black));
+        platform.ClearLog();
+        form.CheckGameOver();
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " black " << c.black);
+        EXPECT_EQ(Messages, c.messages);
+        EXPECT_EQ(platform.Sounds(), std::vector<std::string>{c.sound});
+        EXPECT_EQ(platform.Sleeps(), std::vector<int32_t>(c.messages.size(), 2000));
+        EXPECT_EQ(form.BoardsUnlocked, c.unlockedAfter);
+        EXPECT_EQ(form.BoardType, c.typeAfter);
+        EXPECT_EQ(form.Stage, -1);
+    }
+}
+
+TEST_F(GameFlow, WholeGamesInEveryModeAndArrangement) {
+    std::mt19937 rng(5);
+    for (int32_t mode = 0; mode < 3; ++mode) {
+        for (int32_t arrangement = 0; arrangement < 2; ++arrangement) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " arrangement " << arrangement);
+            form.Arrangement = arrangement;
+            StartFromTitle(mode);
+            Press(180, 180);
+            for (int32_t presses = 0; form.Stage == 2 && presses < 100; ++presses) {
+                int32_t legal[64], n = 0;
+                for (int32_t i = 0; i < 64; ++i) {
+                    if (form.CanPlace(i % 8, i / 8)) legal[n++] = i;
+                }
+                ASSERT_GT(n, 0);
+                const int32_t i = legal[std::uniform_int_distribution<int32_t>(0, n - 1)(rng)];
+                PressSquare(i % 8, i / 8);
+            }
+            EXPECT_EQ(form.Stage, -1);
+            Press(180, 180);
+            EXPECT_EQ(form.Stage, 0);
+            EXPECT_EQ(form.BlackLastX, -1);
+            EXPECT_EQ(form.SearchDepth, DepthTable[form.Difficulty]);
+        }
+    }
+}
+
+TEST_F(GameFlow, EventsDuringTheComputersSearch) {
+    StartFromTitle(0);
+    Press(180, 180);
+    // Queued while the computer thinks: a board click, the close box, a pointer move and a repaint.
+    int32_t handled = 0;
+    platform.Pending.push_back([&](WindowEvents& w) {
+        w.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(5), SquarePixel(5));
+        ++handled;
+    });
+    platform.Pending.push_back([&](WindowEvents& w) {
+        w.FormMouseDown(MouseButton::Left, ssLeft, 349, 11);
+        ++handled;
+    });
+    platform.Pending.push_back([&](WindowEvents& w) {
+        w.FormMouseMove(0, 100, 130);
+        ++handled;
+    });
+    platform.Pending.push_back([&](WindowEvents& w) {
+        w.FormPaint();
+        ++handled;
+    });
+    // The queue is filled before the press, so the human's own move must not dispatch it.
+    PressSquare(3, 2);
+    EXPECT_EQ(handled, 4);
+    EXPECT_EQ(form.MoveCount, 2) << "the board click inside the search played nothing";
+    EXPECT_EQ(form.Stage, 2) << "the close box does nothing while the computer thinks";
+    EXPECT_EQ(platform.CountOf(Kind::Drag), 1) << "but the frame still drags";
+    EXPECT_EQ(form.LineHover[0], 0);
+}
+
+} // namespace
+} // namespace olv::test

@@ -1,0 +1,51 @@
+// A whole game window on the recording platform, driven by presses at window coordinates as a player
+// drives it, with synthetic art whose pixels tell which glyph or disc was drawn.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "tests/support/RecordingPlatform.h"
+#include "tests/support/RenderFixture.h"
+
+namespace olv::test {
+
+// The text in the cells of a line of glyphs from (x, y) for n cells; cells without a glyph read as ' '.
+std::string TextAt(const Bitmap& frame, int32_t x, int32_t y, int32_t n, int32_t font = 0);
+// The message on the panel of a frame (centred at y 155), or "" when the panel shows none.
+std::string MessageIn(const Bitmap& frame);
+// Whether the frame shows the move hint of square (x, y): its inside is the board picture brightened.
+bool HintShown(const Bitmap& frame, const Bitmap& board, int32_t x, int32_t y);
+
+// A square's centre in window pixels.
+constexpr int32_t SquarePixel(int32_t v) {
+    return 40 + 40 * v;
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    // The window as start-up leaves it: the title shown, every field at its first value.
+    GameTest();
+
+    void Press(int32_t X, int32_t Y, MouseButton button = MouseButton::Left, ShiftState shift = ssLeft);
+    void PressSquare(int32_t x, int32_t y) { Press(SquarePixel(x), SquarePixel(y)); }
+    void Move(int32_t X, int32_t Y) { form.FormMouseMove(0, X, Y); }
+
+    // From the title through the menu to the start of a game in the given mode.
+    void StartFromTitle(int32_t mode);
+    // A game in progress with the given position, the human (or the next player) to move.
+    void SetPosition(const GameCore& position);
+
+    // The messages shown on the window, in order, one entry each time a different one appears.
+    std::vector<std::string> Messages;
+    // The invariants of the game state between presses.
+    void ExpectInvariants() const;
+
+    RecordingPlatform platform;
+    TForm1 form{platform};
+};
+
+} // namespace olv::test
