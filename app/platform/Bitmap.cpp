@@ -16,18 +16,27 @@ void Bitmap::Fill(uint8_t blue, uint8_t green, uint8_t red) {
 
 bool ClipCopy(int32_t dstW, int32_t dstH, int32_t& x, int32_t& y, int32_t srcW, int32_t srcH, int32_t& sx,
               int32_t& sy, int32_t& w, int32_t& h) {
+    // Worked in 64 bits, so that no coordinate a caller passes (a pointer position, say) can overflow.
     // Shift the start of whichever side begins outside its bitmap, then cut the far ends.
-    const int32_t dx = std::max({0, -x, -sx});
-    const int32_t dy = std::max({0, -y, -sy});
-    x += dx;
-    sx += dx;
-    w -= dx;
-    y += dy;
-    sy += dy;
-    h -= dy;
-    w = std::min({w, dstW - x, srcW - sx});
-    h = std::min({h, dstH - y, srcH - sy});
-    return w > 0 && h > 0;
+    int64_t X = x, Y = y, SX = sx, SY = sy, W = w, H = h;
+    const int64_t dx = std::max<int64_t>({0, -X, -SX});
+    const int64_t dy = std::max<int64_t>({0, -Y, -SY});
+    X += dx;
+    SX += dx;
+    W -= dx;
+    Y += dy;
+    SY += dy;
+    H -= dy;
+    W = std::min<int64_t>({W, dstW - X, srcW - SX});
+    H = std::min<int64_t>({H, dstH - Y, srcH - SY});
+    if (W <= 0 || H <= 0) return false;
+    x = static_cast<int32_t>(X);
+    y = static_cast<int32_t>(Y);
+    sx = static_cast<int32_t>(SX);
+    sy = static_cast<int32_t>(SY);
+    w = static_cast<int32_t>(W);
+    h = static_cast<int32_t>(H);
+    return true;
 }
 
 void CopyRect(Bitmap& target, int32_t x, int32_t y, const Bitmap& source, int32_t sx, int32_t sy, int32_t w,
