@@ -1,0 +1,246 @@
+// The SDL2 platform on SDL's dummy video driver: event delivery, the cheap dispatch, quitting, drawing.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "app/SdlPlatform.h"
+
+namespace olv {
+namespace {
+
+struct Recorded {
+    char kind; // 'P' paint, 'D' press, 'M' move
+    MouseButton button;
+    ShiftState shift;
+    int32_t x, y;
+    bool operator==(const Recorded& o) const {
+        return kind == o.kind && button == o.button && shift == o.shift && x == o.x && y == o.y;
+    }
+};
+
+class RecordingSink : public WindowEvents {
+public:
+    void FormPaint() override { events.push_back({'P', MouseButton::Left, 0, 0, 0}); }
+    void FormMouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y) override {
+        events.push_back({'D', button, shift, x, y});
+        if (onPress) onPress();
+    }
+    void FormMouseMove(ShiftState shift, int32_t x, int32_t y) override {
+        events.push_back({'M', MouseButton::Left, shift, x, y});
+    }
+    std::vector<Recorded> events;
+    std::function<void()> onPress;
+};
+
+class SdlPlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        platform.SetEventSink(&sink);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    void PushButton(bool down, uint8_t button, int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(platform.Window());
+        event.button.button = button;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+    void PushMove(int32_t x, int32_t y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(platform.Window());
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+    }
+    void PushType(uint32_t type) {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
+    void PushWindowEvent(uint8_t what) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(platform.Window());
+        event.window.event = what;
+        SDL_PushEvent(&event);
+    }
+
+    SdlPlatform platform;
+    RecordingSink sink;
+};
+
+TEST(SdlPlatformDisplay, OnlyX11AndWaylandCountAsADisplayUnlessTheUserChoseTheDriver) {
+    struct Case {
+        const char* driver;
+        const char* requested;
+        bool display;
+    };
+    const Case cases[] = {
+        {"x11", nullptr, true},           {"wayland", "", true},      {"offscreen", nullptr, false},
+        {"dummy", nullptr, false},        {"kmsdrm", nullptr, false}, {nullptr, nullptr, false},
+        {"offscreen", "offscreen", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HasRealDisplay(c.driver, c.requested), c.display)
+            << (c.driver ? c.driver : "none") << " / " << (c.requested ? c.requested : "unset");
+    }
+}
+
+TEST(SdlPlatformSound, ResamplingRepeatsOrSkipsSamples) {
+    EXPECT_EQ(Resample({11025, {1, 2, 3}}, kAudioRate), (std::vector<uint8_t>{1, 1, 2, 2, 3, 3}));
+    EXPECT_EQ(Resample({22050, {1, 2, 3}}, kAudioRate), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(Resample({44100, {1, 2, 3, 4, 5}}, kAudioRate), (std::vector<uint8_t>{1, 3}));
+    EXPECT_TRUE(Resample({0, {1, 2}}, kAudioRate).empty());
+}
+
+TEST_F(SdlPlatformTest, PressesCarryTheirButtonAndTheLeftButtonHeldInEventOrder) {
+    PushButton(true, SDL_BUTTON_LEFT, 10, 20);
+    PushMove(11, 21);
+    PushButton(false, SDL_BUTTON_LEFT, 11, 21);
+    PushButton(true, SDL_BUTTON_RIGHT, 30, 40);
+    PushButton(true, SDL_BUTTON_LEFT, 5, 6);
+    PushButton(true, SDL_BUTTON_MIDDLE, 7, 8); // the left button is still down
+    PushButton(true, SDL_BUTTON_X1, 9, 9);     // not a button of the game
+    PushMove(-3, 400);                         // outside the window while the button is held
+    platform.DispatchPending();
+    const std::vector<Recorded> expected = {
+        {'D', MouseButton::Left, ssLeft, 10, 20}, {'M', MouseButton::Left, ssLeft, 11, 21},
+        {'D', MouseButton::Right, 0, 30, 40},     {'D', MouseButton::Left, ssLeft, 5, 6},
+        {'D', MouseButton::Middle, ssLeft, 7, 8}, {'M', MouseButton::Left, ssLeft, -3, 400},
+    };
+    EXPECT_EQ(sink.events, expected);
+}
+
+TEST_F(SdlPlatformTest, ExposureRepaints) {
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    platform.DispatchPending();
+    ASSERT_EQ(sink.events.size(), 1u);
+    EXPECT_EQ(sink.events[0].kind, 'P');
+}
+
+TEST_F(SdlPlatformTest, SearchDispatchLooksAtTheClockEvery1024thCall) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    PushButton(true, SDL_BUTTON_LEFT, 1, 2);
+    for (int i = 0; i < 1023; ++i) platform.ProcessMessages();
+    EXPECT_TRUE(sink.events.empty());
+    platform.ProcessMessages();
+    EXPECT_EQ(sink.events.size(), 1u);
+
+    // Right after a dispatch, the next 1024th call finds less than 2 ms passed and pumps nothing.
+    PushButton(true, SDL_BUTTON_LEFT, 3, 4);
+    for (int i = 0; i < 1024; ++i) platform.ProcessMessages();
+    EXPECT_EQ(sink.events.size(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    for (int i = 0; i < 1024; ++i) platform.ProcessMessages();
+    EXPECT_EQ(sink.events.size(), 2u);
+}
+
+TEST_F(SdlPlatformTest, WaitsBlockAndDispatchNothing) {
+    PushButton(true, SDL_BUTTON_LEFT, 1, 2);
+    const auto start = std::chrono::steady_clock::now();
+    platform.Sleep(30);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    EXPECT_TRUE(sink.events.empty());
+    EXPECT_FALSE(platform.QuitRequested());
+    platform.DispatchPending();
+    EXPECT_EQ(sink.events.size(), 1u); // still queued, in order
+}
+
+TEST_F(SdlPlatformTest, CloseRequestDuringAWaitEndsItAndStopsAllDispatch) {
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    PushType(SDL_QUIT); // what SDL adds when the last window is asked to close
+    PushButton(true, SDL_BUTTON_LEFT, 1, 2);
+    const auto start = std::chrono::steady_clock::now();
+    platform.Sleep(2000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(platform.QuitRequested());
+
+    platform.DispatchPending();
+    for (int i = 0; i < 5000; ++i) platform.ProcessMessages();
+    EXPECT_TRUE(sink.events.empty());
+    const auto again = std::chrono::steady_clock::now();
+    platform.Sleep(1000);
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(100));
+}
+
+TEST_F(SdlPlatformTest, WindowCloseEventAloneRequestsAQuitAndEndsTheLoop) {
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    PushButton(true, SDL_BUTTON_LEFT, 1, 2);
+    platform.Run();
+    EXPECT_TRUE(platform.QuitRequested());
+    ASSERT_EQ(sink.events.size(), 1u); // the first paint only
+    EXPECT_EQ(sink.events[0].kind, 'P');
+}
+
+TEST_F(SdlPlatformTest, CloseEndsTheLoopAfterTheCurrentHandler) {
+    sink.onPress = [&] { platform.Close(); };
+    PushButton(true, SDL_BUTTON_LEFT, 349, 11);
+    PushButton(true, SDL_BUTTON_LEFT, 100, 100);
+    platform.Run();
+    EXPECT_TRUE(platform.Closing());
+    EXPECT_FALSE(platform.QuitRequested());
+    const std::vector<Recorded> expected = {{'P', MouseButton::Left, 0, 0, 0},
+                                            {'D', MouseButton::Left, ssLeft, 349, 11}};
+    EXPECT_EQ(sink.events, expected);
+}
+
+TEST_F(SdlPlatformTest, DrawingConvertsBlueGreenRedRowsAndClipsToTheWindow) {
+    Bitmap picture(4, 2);
+    for (int32_t x = 0; x < 4; ++x) {
+        uint8_t* pixel = picture.PixelAt(x, 1);
+        pixel[0] = static_cast<uint8_t>(10 + x); // blue
+        pixel[1] = 100;                          // green
+        pixel[2] = 200;                          // red
+    }
+    platform.DrawOnWindow(picture, 0, 0, 4, 2, 357, 10); // one column falls off the right edge
+    platform.DrawOnWindow(picture, 0, 0, 4, 2, -500, 900);
+    platform.DrawOnWindow(picture, 2, 1, 50, 50, 0, 0); // more than the picture holds
+
+    SDL_Surface* surface = SDL_GetWindowSurface(platform.Window());
+    ASSERT_NE(surface, nullptr);
+    const auto colourAt = [&](int32_t x, int32_t y) {
+        uint32_t raw = 0;
+        std::memcpy(&raw, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_GetRGB(raw, surface->format, &r, &g, &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    ASSERT_EQ(surface->format->BytesPerPixel, 4);
+    EXPECT_EQ(colourAt(359, 11), (std::array<int, 3>{200, 100, 12}));
+    EXPECT_EQ(colourAt(357, 11), (std::array<int, 3>{200, 100, 10}));
+    EXPECT_EQ(colourAt(357, 10), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(colourAt(1, 0), (std::array<int, 3>{200, 100, 13}));
+    EXPECT_EQ(colourAt(2, 0), (std::array<int, 3>{0, 0, 0}));
+}
+
+// The signal handlers change the whole process, so each case runs in a child of its own.
+TEST(SdlPlatformSignals, TerminationSignalsRequestAQuit) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                SdlPlatform::CatchQuitSignals();
+                SdlPlatform platform;
+                const bool before = platform.QuitRequested();
+                std::raise(signal);
+                std::exit(!before && platform.QuitRequested() ? 3 : 4);
+            },
+            ::testing::ExitedWithCode(3), "")
+            << strsignal(signal);
+    }
+}
+
+} // namespace
+} // namespace olv

@@ -1,0 +1,143 @@
+// The settings file: defaults, short and long files, values out of range, read and write failures.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+
+#include "app/Unit1.h"
+#include "tests/support/RecordingPlatform.h"
+
+namespace olv {
+namespace {
+
+using Values = std::array<int32_t, 7>; // Mode, Difficulty, Genealogy, SearchHints, Arrangement, BoardType,
+                                       // BoardsUnlocked: the order of the file
+
+std::vector<uint8_t> FileOf(const Values& values) {
+    std::vector<uint8_t> bytes;
+    for (int32_t v : values) {
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
+    }
+    return bytes;
+}
+
+Values ValuesOf(const TForm1& form) {
+    return {form.Mode,        form.Difficulty, form.Genealogy,     form.SearchHints,
+            form.Arrangement, form.BoardType,  form.BoardsUnlocked};
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    Values LoadFrom(const std::vector<uint8_t>& bytes) {
+        platform.Files[kSettingsFileName] = bytes;
+        form.LoadSettings();
+        return ValuesOf(form);
+    }
+
+    RecordingPlatform platform;
+    TForm1 form{platform};
+};
+
+const Values kDefaults = {0, 1, 0, 0, 0, 0, 0};
+
+TEST_F(SettingsTest, NoFileGivesTheDefaults) {
+    form.Difficulty = 2;
+    form.BoardsUnlocked = 3;
+    form.LoadSettings();
+    EXPECT_EQ(ValuesOf(form), kDefaults);
+}
+
+TEST_F(SettingsTest, ShortFileFillsTheFieldsAsFarAsItsBytesReach) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        Values expected;
+    };
+    const Case cases[] = {
+        {{}, {0, 0, 0, 0, 0, 0, 0}},                 // every field missing is 0, Difficulty too
+        {{2, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0}},       // only Mode
+        {{1, 0, 0, 0, 2, 0}, {1, 2, 0, 0, 0, 0, 0}}, // Difficulty cut: its low bytes
+        {{1, 0, 0, 0, 2}, {1, 2, 0, 0, 0, 0, 0}},    // one byte of Difficulty
+        {{0, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 1, 1, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        form.Difficulty = 2; // a field with no byte does not keep an earlier value
+        EXPECT_EQ(LoadFrom(c.bytes), c.expected) << c.bytes.size() << " bytes";
+    }
+}
+
+TEST_F(SettingsTest, ExactFileRestoresEveryField) {
+    EXPECT_EQ(LoadFrom(FileOf({2, 0, 1, 1, 1, 3, 4})), (Values{2, 0, 1, 1, 1, 3, 4}));
+}
+
+TEST_F(SettingsTest, LongerFileIsReadInItsFirst28BytesAndSavedAt28) {
+    std::vector<uint8_t> bytes = FileOf({2, 2, 1, 0, 1, 1, 1});
+    bytes.insert(bytes.end(), 12, 0xFF);
+    EXPECT_EQ(LoadFrom(bytes), (Values{2, 2, 1, 0, 1, 1, 1}));
+    form.SaveSettings();
+    EXPECT_EQ(platform.Files[kSettingsFileName], FileOf({2, 2, 1, 0, 1, 1, 1}));
+}
+
+TEST_F(SettingsTest, ValuesOutOfRangeTakeTheirDefaultField) {
+    struct Case {
+        Values stored;
+        Values expected;
+    };
+    const Case cases[] = {
+        {{3, 1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}},
+        {{-1, 2, 1, 1, 1, 0, 0}, {0, 2, 1, 1, 1, 0, 0}},
+        {{2, 3, 0, 0, 0, 0, 0}, {2, 1, 0, 0, 0, 0, 0}}, // DepthTable is read at Difficulty + 1
+        {{0, -1, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}},
+        {{0, 0, 2, -1, 7, 0, 0}, {0, 0, 0, 0, 0, 0, 0}},
+        {{0, 1, 0, 0, 0, 3, 2}, {0, 1, 0, 0, 0, 0, 2}}, // BoardType above BoardsUnlocked
+        {{0, 1, 0, 0, 0, 4, 4}, {0, 1, 0, 0, 0, 4, 4}}, // the highest values stay
+        {{0, 1, 0, 0, 0, 2, 5}, {0, 1, 0, 0, 0, 0, 0}}, // BoardsUnlocked first, then BoardType
+        {{0, 1, 0, 0, 0, -1, 3}, {0, 1, 0, 0, 0, 0, 3}},
+        {{INT_MIN, INT_MAX, 0, 0, 0, 1, INT_MIN}, {0, 1, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadFrom(FileOf(c.stored)), c.expected)
+            << "Mode " << c.stored[0] << " BoardType " << c.stored[5] << " BoardsUnlocked " << c.stored[6];
+    }
+}
+
+TEST_F(SettingsTest, UnreadableFileGivesTheDefaultsAndALine) {
+    platform.UnreadableFiles[kSettingsFileName] = "Permission denied";
+    form.Mode = 2;
+    form.Difficulty = 0;
+    ::testing::internal::CaptureStderr();
+    form.LoadSettings();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ValuesOf(form), kDefaults);
+    EXPECT_NE(said.find("\"olvend.dat\""), std::string::npos) << said;
+    EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+}
+
+TEST_F(SettingsTest, SaveWritesSevenLittleEndianIntegers) {
+    form.Mode = 0x01020304;
+    form.Difficulty = -2;
+    form.Genealogy = 1;
+    form.SearchHints = 0;
+    form.Arrangement = 1;
+    form.BoardType = 3;
+    form.BoardsUnlocked = 4;
+    form.SaveSettings();
+    const std::vector<uint8_t> expected = {4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0,
+                                           0, 0, 1, 0, 0,    0,    3,    0,    0, 0, 4, 0, 0, 0};
+    EXPECT_EQ(platform.Files[kSettingsFileName], expected);
+    EXPECT_EQ(platform.CountOf(RecordingPlatform::Kind::Error), 0);
+}
+
+TEST_F(SettingsTest, UnwritableFileShowsAnErrorNamingItAndTheReason) {
+    platform.Files[kSettingsFileName] = FileOf({2, 0, 1, 1, 1, 3, 4});
+    platform.WriteFailure = "Read-only file system";
+    form.SaveSettings();
+    ASSERT_EQ(platform.CountOf(RecordingPlatform::Kind::Error), 1);
+    const std::string& shown = platform.Calls.back().text;
+    EXPECT_NE(shown.find("\"olvend.dat\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Read-only file system"), std::string::npos) << shown;
+    EXPECT_EQ(platform.Files[kSettingsFileName], FileOf({2, 0, 1, 1, 1, 3, 4}));
+}
+
+} // namespace
+} // namespace olv
