@@ -159,7 +159,8 @@ Image MakeScanLinedPortrait() {
         for (int32_t x = 0; x < 360; ++x) {
             // Fine grain, then every other line darker like a television picture.
             const double grain = 6.0 * (Hash(x, y, 51) - 0.5);
-            const double v = (image.At(x, y).R + grain) * (y % 2 == 1 ? 0.78 : 1.0);
+            // Lifted blacks, as in an old print, keep the dark grid lines visible over hair and clothes.
+            const double v = (34.0 + 0.92 * image.At(x, y).R + grain) * (y % 2 == 1 ? 0.78 : 1.0);
             image.At(x, y) = Grey(v);
         }
     }

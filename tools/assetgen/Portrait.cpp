@@ -126,7 +126,7 @@ double Mouth(double x, double y, double v) {
 
 double Person(double x, double y) {
     double v = Background(x, y);
-    v = Mix(Grey(v), Grey(Hair(x, y) * 0.75), HairMask(x, y)).R;
+    v = Mix(Grey(v), Grey(Hair(x, y) * 0.6), HairMask(x, y)).R;
     // Neck and the skin of the open collar, shaded under the jaw.
     const double neck =
         SmoothStep(28, 25, std::abs(x - 180) - 0.25 * std::max(0.0, y - 270)) * SmoothStep(200, 205, y);
@@ -150,7 +150,7 @@ double Person(double x, double y) {
         s *= 1 - 0.25 * Gauss(x, y, 180, 126, 60, 6) * SmoothStep(100, 130, y); // the fringe's shadow
         v = Mix(Grey(v), Grey(s), face).R;
     }
-    v = Mix(Grey(v), Grey(Hair(x, y)), FrontHair(x, y)).R;
+    v = Mix(Grey(v), Grey(Hair(x, y) * 0.85), FrontHair(x, y)).R;
     return v;
 }
 
