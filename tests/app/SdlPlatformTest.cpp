@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
+#include <unistd.h>
 
 #include "app/SdlPlatform.h"
 
@@ -224,6 +229,48 @@ TEST_F(SdlPlatformTest, DrawingConvertsBlueGreenRedRowsAndClipsToTheWindow) {
     EXPECT_EQ(colourAt(357, 10), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(colourAt(1, 0), (std::array<int, 3>{200, 100, 13}));
     EXPECT_EQ(colourAt(2, 0), (std::array<int, 3>{0, 0, 0}));
+}
+
+// SDL's "disk" audio driver writes what the device plays to a file, in real time, 512 samples a period.
+TEST(SdlPlatformSound, ANewSoundCutsOffTheOneStillPlaying) {
+    char path[] = "/tmp/olv-audio-XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path, 1);
+    {
+        SdlPlatform platform;
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        ASSERT_TRUE(platform.LoadAssets(error)) << error;
+        platform.PlaySound("WIN"); // 6.4 s
+        platform.Sleep(100);
+        platform.PlaySound("SELECT");
+        platform.Sleep(150);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> played{std::istreambuf_iterator<char>(file), {}};
+    std::remove(path);
+
+    Wave win;
+    Wave select;
+    std::string error;
+    ASSERT_TRUE(LoadWaveAsset("WIN", win, error) && LoadWaveAsset("SELECT", select, error)) << error;
+    ASSERT_EQ(win.SampleRate, 11025);
+    const std::vector<uint8_t> winPlayed = Resample(win, kAudioRate);
+    const std::vector<uint8_t> selectPlayed = Resample(select, kAudioRate);
+    // The device's periods: the start of WIN, then all of SELECT at a period's start, then silence.
+    const auto at = std::search(played.begin(), played.end(), selectPlayed.begin(), selectPlayed.end());
+    ASSERT_NE(at, played.end()) << "SELECT was not played whole";
+    const auto cut = static_cast<size_t>(at - played.begin());
+    EXPECT_EQ(cut % 512, 0u);
+    EXPECT_GE(cut, 512u);
+    EXPECT_TRUE(std::equal(played.begin(), at, winPlayed.begin())) << "WIN did not play from its start";
+    EXPECT_TRUE(std::all_of(at + static_cast<ptrdiff_t>(selectPlayed.size()), played.end(), [](uint8_t v) {
+        return v == 128;
+    })) << "something still played after SELECT";
 }
 
 // The signal handlers change the whole process, so each case runs in a child of its own.
