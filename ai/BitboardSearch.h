@@ -115,16 +115,13 @@ private:
     // Takes a child's value; ties go to the later move and a cut-off needs a strict inequality.
     // True when the node must return at once.
     template <bool Max> [[gnu::always_inline]] static bool Cuts(Window& w, int32_t v, int32_t square) {
+        // Selections rather than branches: whether a child is taken follows no pattern a predictor learns.
+        const bool take = Max ? v >= w.alpha : v <= w.beta;
+        w.best = take ? square : w.best;
         if (Max) {
-            if (v >= w.alpha) {
-                w.alpha = v;
-                w.best = square;
-            }
+            w.alpha = take ? v : w.alpha;
         } else {
-            if (v <= w.beta) {
-                w.beta = v;
-                w.best = square;
-            }
+            w.beta = take ? v : w.beta;
         }
         return w.alpha > w.beta;
     }
