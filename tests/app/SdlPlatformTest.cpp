@@ -141,13 +141,17 @@ TEST_F(SdlPlatformTest, SearchDispatchLooksAtTheClockEvery1024thCall) {
     PushButton(true, SDL_BUTTON_LEFT, 1, 2);
     for (int i = 0; i < 1023; ++i) platform.ProcessMessages();
     EXPECT_TRUE(sink.events.empty());
+    const auto dispatched = std::chrono::steady_clock::now();
     platform.ProcessMessages();
     EXPECT_EQ(sink.events.size(), 1u);
 
-    // Right after a dispatch, the next 1024th call finds less than 2 ms passed and pumps nothing.
+    // Right after a dispatch, the next 1024th call finds less than 2 ms passed and pumps nothing (unless
+    // this test was held up for that long).
     PushButton(true, SDL_BUTTON_LEFT, 3, 4);
     for (int i = 0; i < 1024; ++i) platform.ProcessMessages();
-    EXPECT_EQ(sink.events.size(), 1u);
+    if (std::chrono::steady_clock::now() - dispatched < std::chrono::milliseconds(2)) {
+        EXPECT_EQ(sink.events.size(), 1u);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     for (int i = 0; i < 1024; ++i) platform.ProcessMessages();
     EXPECT_EQ(sink.events.size(), 2u);
