@@ -14,4 +14,3 @@ for name in title menu game; do
     colours=$(identify -format '%k' "$out/$name.png")
     ((colours > 100)) || { echo "FAIL: $name.png has only $colours colours"; exit 1; }
 done
-echo "3 passed, 0 failed"
