@@ -1,10 +1,12 @@
 // olvendra-bench: the computer's search on bitboards against the search on Board, the hook's cost, perft 11.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "ai/Bitboard.h"
 #include "ai/BitboardSearch.h"
@@ -15,10 +17,12 @@
 namespace olv {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+// Times are the CPU time of this thread: on a machine shared with other work, the time the thread
+// waits for a processor would otherwise count as search time.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The game's own hook: a virtual call into the platform, which counts and now and then reads the clock.
@@ -40,6 +44,7 @@ struct NoHook {
 struct BenchPosition {
     std::string label;
     ComputerPlayer game; // set up as ComputerTurn leaves it before its root call
+    uint64_t nodes = 0;  // of its search
 };
 
 // A random legal move for the side to move (the side must have one); rng() % n is the same everywhere.
@@ -91,6 +96,9 @@ std::vector<BenchPosition> BenchPositions() {
                 p.label = std::string(names[difficulty]) + " move " + std::to_string(p.game.MoveCount) +
                           (p.game.ComputerIsBlack ? " black " : " white ") +
                           std::to_string(p.game.SearchDepth) + " plies";
+                ComputerPlayer counted = p.game;
+                counted.Search(1, counted.SearchDepth, 1, kSearchLowest, kSearchHighest);
+                p.nodes = counted.SearchNodes;
                 positions.push_back(p);
             }
         }
@@ -105,23 +113,32 @@ struct Timing {
     double total = 0;
 };
 
-// Runs `search` on every position `runs` times and keeps each position's best time.
-template <class SearchOne>
-Timing TimeAll(const std::vector<BenchPosition>& positions, int32_t runs, SearchOne search) {
-    Timing timing;
-    timing.seconds.assign(positions.size(), 1e30);
-    timing.results.assign(positions.size(), 0);
-    for (int32_t run = 0; run < runs; ++run) {
-        uint64_t nodes = 0;
-        for (size_t i = 0; i < positions.size(); ++i) {
-            const Clock::time_point start = Clock::now();
-            timing.results[i] = search(positions[i].game, nodes);
-            timing.seconds[i] = std::min(timing.seconds[i], SecondsSince(start));
-        }
-        timing.nodes = nodes;
+using SearchOne = int32_t (*)(const ComputerPlayer& position, uint64_t& nodes);
+
+// Runs every form on every position `runs` times and keeps each position's best time per form. The
+// forms take turns, so that a busy spell on a shared machine touches them alike.
+std::vector<Timing> TimeForms(const std::vector<BenchPosition>& positions, int32_t runs,
+                              const std::vector<SearchOne>& forms) {
+    std::vector<Timing> timings(forms.size());
+    for (Timing& t : timings) {
+        t.seconds.assign(positions.size(), 1e30);
+        t.results.assign(positions.size(), 0);
     }
-    for (double s : timing.seconds) timing.total += s;
-    return timing;
+    for (int32_t run = 0; run < runs; ++run) {
+        for (size_t f = 0; f < forms.size(); ++f) {
+            uint64_t nodes = 0;
+            for (size_t i = 0; i < positions.size(); ++i) {
+                const double start = ThreadSeconds();
+                timings[f].results[i] = forms[f](positions[i].game, nodes);
+                timings[f].seconds[i] = std::min(timings[f].seconds[i], ThreadSeconds() - start);
+            }
+            timings[f].nodes = nodes;
+        }
+    }
+    for (Timing& t : timings) {
+        for (double seconds : t.seconds) t.total += seconds;
+    }
+    return timings;
 }
 
 int32_t RootCall(ComputerPlayer& game, uint64_t& nodes, bool onBoard) {
@@ -133,11 +150,39 @@ int32_t RootCall(ComputerPlayer& game, uint64_t& nodes, bool onBoard) {
     return r;
 }
 
-size_t Worst(const std::vector<BenchPosition>& positions, const Timing& t, const char* only) {
+int32_t OnBoard(const ComputerPlayer& position, uint64_t& nodes) {
+    ComputerPlayer game = position;
+    return RootCall(game, nodes, true);
+}
+
+int32_t WithDispatchingHook(const ComputerPlayer& position, uint64_t& nodes) {
+    DispatchingPlayer game(ClockDispatcher());
+    static_cast<ComputerPlayer&>(game) = position;
+    return RootCall(game, nodes, false);
+}
+
+int32_t WithEmptyHook(const ComputerPlayer& position, uint64_t& nodes) {
+    ComputerPlayer game = position;
+    return RootCall(game, nodes, false);
+}
+
+int32_t WithoutHook(const ComputerPlayer& position, uint64_t& nodes) {
+    BitboardSearch<NoHook> search(RootOf(position, 1), NoHook{});
+    const int32_t r = search.Run(1, position.SearchDepth, 1, kSearchLowest, kSearchHighest);
+    nodes += search.Nodes();
+    return r;
+}
+
+// The slowest search among the positions of `difficulty` (-1: all) searched `depth` plies (0: any).
+size_t Worst(const std::vector<BenchPosition>& positions, const Timing& t, int32_t difficulty,
+             int32_t depth) {
     size_t worst = 0;
     double seconds = -1;
     for (size_t i = 0; i < positions.size(); ++i) {
-        if (positions[i].label.rfind(only, 0) == 0 && t.seconds[i] > seconds) {
+        const ComputerPlayer& game = positions[i].game;
+        if (difficulty >= 0 && game.Difficulty != difficulty) continue;
+        if (depth > 0 && game.SearchDepth != depth) continue;
+        if (t.seconds[i] > seconds) {
             seconds = t.seconds[i];
             worst = i;
         }
@@ -145,70 +190,85 @@ size_t Worst(const std::vector<BenchPosition>& positions, const Timing& t, const
     return worst;
 }
 
+void PrintWorst(const char* what, const std::vector<BenchPosition>& positions, const Timing& t, size_t i) {
+    std::printf("  %-34s %9.2f ms  %10llu nodes  (%s)\n", what, t.seconds[i] * 1e3,
+                static_cast<unsigned long long>(positions[i].nodes), positions[i].label.c_str());
+}
+
 void PrintForm(const char* name, const std::vector<BenchPosition>& positions, const Timing& t) {
-    const size_t worst = Worst(positions, t, "");
-    const size_t worstHard = Worst(positions, t, "HARD");
-    std::printf("%-10s %14llu %10.3f %10.2f   %8.2f ms (%s)   %8.2f ms (%s)\n", name,
-                static_cast<unsigned long long>(t.nodes), t.total, t.nodes / t.total / 1e6,
-                t.seconds[worst] * 1e3, positions[worst].label.c_str(), t.seconds[worstHard] * 1e3,
-                positions[worstHard].label.c_str());
+    std::printf("%-9s total nodes %llu, %.3f s, %.2f M nodes/s\n", name,
+                static_cast<unsigned long long>(t.nodes), t.total,
+                static_cast<double>(t.nodes) / t.total / 1e6);
+    PrintWorst("worst single search", positions, t, Worst(positions, t, -1, 0));
+    PrintWorst("worst HARD search, 6 plies", positions, t, Worst(positions, t, 2, 6));
+    PrintWorst("worst HARD search, 12 plies", positions, t, Worst(positions, t, 2, 12));
+}
+
+std::string LoadAverage() {
+    std::string text = "unknown";
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        char line[128] = {};
+        if (std::fgets(line, sizeof line, file)) text = std::string(line, std::strcspn(line, "\n"));
+        std::fclose(file);
+    }
+    return text;
+}
+
+void PrintTarget(const char* what, double value, const char* unit, bool met) {
+    std::printf("  %-46s %10.2f %-4s %s\n", what, value, unit, met ? "met" : "NOT MET");
 }
 
 int32_t RunBench() {
     const std::vector<BenchPosition> positions = BenchPositions();
     std::printf("olvendra-bench: %zu root searches (every phase, EASY/MEDIUM/HARD, both colours, "
-                "HARD at 12 plies from move 48)\n\n",
-                positions.size());
+                "HARD at 12 plies from move 48)\ntimes are thread CPU times, best of several runs\nload "
+                "average at start: %s\n\n",
+                positions.size(), LoadAverage().c_str());
 
-    // 1. Both forms on the same positions; the node total is the signature both must share.
-    const Timing board = TimeAll(positions, 2, [](const ComputerPlayer& p, uint64_t& nodes) {
-        ComputerPlayer game = p;
-        return RootCall(game, nodes, true);
-    });
-    const Timing bits = TimeAll(positions, 5, [](const ComputerPlayer& p, uint64_t& nodes) {
-        DispatchingPlayer game(ClockDispatcher());
-        static_cast<ComputerPlayer&>(game) = p;
-        return RootCall(game, nodes, false);
-    });
-    std::printf("%-10s %14s %10s %10s   %-40s %s\n", "form", "total nodes", "seconds", "M nodes/s",
-                "worst single search", "worst HARD search");
-    PrintForm("board", positions, board);
+    // 1. Both forms on the same positions; the node total is the signature both must share. The
+    //    bitboard form runs with the game's kind of hook, and without one and with an empty one to
+    //    price the hook.
+    const std::vector<Timing> board = TimeForms(positions, 2, {OnBoard});
+    const std::vector<Timing> bitboards =
+        TimeForms(positions, 7, {WithDispatchingHook, WithEmptyHook, WithoutHook});
+    const Timing& bits = bitboards[0];
+    PrintForm("board", positions, board[0]);
     PrintForm("bitboard", positions, bits);
-    const bool same = board.nodes == bits.nodes && board.results == bits.results;
-    std::printf("same moves and node counts: %s; speed-up in nodes per second: %.1fx\n\n",
-                same ? "yes" : "NO", (bits.nodes / bits.total) / (board.nodes / board.total));
+    const bool same = board[0].nodes == bits.nodes && board[0].results == bits.results;
+    const double boardRate = static_cast<double>(board[0].nodes) / board[0].total;
+    const double bitsRate = static_cast<double>(bits.nodes) / bits.total;
+    std::printf("same moves and node counts: %s\n\n", same ? "yes" : "NO");
 
-    // 2. The hook: no call at all, an empty virtual hook, and the dispatcher-shaped one (as above).
-    const Timing none = TimeAll(positions, 5, [](const ComputerPlayer& p, uint64_t& nodes) {
-        BitboardSearch<NoHook> search(RootOf(p, 1), NoHook{});
-        const int32_t r = search.Run(1, p.SearchDepth, 1, kSearchLowest, kSearchHighest);
-        nodes += search.Nodes();
-        return r;
-    });
-    const Timing empty = TimeAll(positions, 5, [](const ComputerPlayer& p, uint64_t& nodes) {
-        ComputerPlayer game = p;
-        return RootCall(game, nodes, false);
-    });
-    std::printf(
-        "hook cost on bitboards: no hook %.3f s, empty virtual hook %.3f s, dispatching hook %.3f s\n",
-        none.total, empty.total, bits.total);
-    std::printf(
-        "dispatching hook vs empty hook: %+.2f %%; vs no hook at all: %+.2f %% (%llu clock pumps)\n\n",
-        100 * (bits.total / empty.total - 1), 100 * (bits.total / none.total - 1),
-        static_cast<unsigned long long>(ClockDispatcherPumps()));
+    const double empty = bitboards[1].total;
+    const double none = bitboards[2].total;
+    std::printf("hook on bitboards: dispatching %.3f s, empty virtual %.3f s, none %.3f s "
+                "(%llu clock checks found 2 ms passed)\n\n",
+                bits.total, empty, none, static_cast<unsigned long long>(ClockDispatcherPumps()));
 
-    // 3. Perft 11 from the CROSS start, on bitboards, as olvendra-engine counts it.
+    // 2. Perft 11 from the CROSS start, on bitboards, as olvendra-engine counts it.
     GameCore start;
     start.ResetBoard();
-    double best = 1e30;
+    double perftSeconds = 1e30;
     uint64_t leaves = 0;
-    for (int32_t run = 0; run < 2; ++run) {
-        const Clock::time_point t0 = Clock::now();
+    for (int32_t run = 0; run < 3; ++run) {
+        const double t0 = ThreadSeconds();
         leaves = Perft(start, 11);
-        best = std::min(best, SecondsSince(t0));
+        perftSeconds = std::min(perftSeconds, ThreadSeconds() - t0);
     }
-    std::printf("perft 11: %llu leaves in %.3f s (best of 2)\n", static_cast<unsigned long long>(leaves),
-                best);
+    std::printf("perft 11: %llu leaves in %.3f s (best of 3)\n\n", static_cast<unsigned long long>(leaves),
+                perftSeconds);
+
+    const double worstHard = bits.seconds[Worst(positions, bits, 2, 0)];
+    const double hookCost = 100 * (bits.total / empty - 1);
+    std::printf("targets:\n");
+    PrintTarget("bitboard / board in nodes per second (>= 15x)", bitsRate / boardRate, "x",
+                bitsRate >= 15 * boardRate);
+    PrintTarget("bitboard nodes per second (>= 25 M)", bitsRate / 1e6, "M", bitsRate >= 25e6);
+    PrintTarget("worst single HARD search (<= 30 ms)", worstHard * 1e3, "ms", worstHard <= 0.030);
+    PrintTarget("perft 11 (<= 1.3 s)", perftSeconds, "s", perftSeconds <= 1.3);
+    PrintTarget("dispatching hook vs empty hook (<= 2 %)", hookCost, "%", hookCost <= 2);
+    PrintTarget("dispatching hook vs no hook call (for reference)", 100 * (bits.total / none - 1), "%", true);
+    std::printf("load average at end: %s\n", LoadAverage().c_str());
     return same ? 0 : 1;
 }
 
