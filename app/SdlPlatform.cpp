@@ -109,6 +109,8 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_APP_NAME, "Olvendra");
+    // The desktop entry's StartupWMClass names this class, whatever the binary is called.
+    setenv("SDL_VIDEO_X11_WMCLASS", "olvendra", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
         error = noDisplay ? NoDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set")
