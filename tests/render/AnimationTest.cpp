@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace olv::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace olv::test {
 namespace {

@@ -1,7 +1,7 @@
 // The composed frame: colour-keyed sprites, shading, the menu strip, the fade and presenting.
 #include <vector>
 
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace olv::test {
 namespace {

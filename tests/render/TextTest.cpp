@@ -1,7 +1,7 @@
 // The bitmap font and the message panel.
 #include <string>
 
-#include "tests/render/RenderFixture.h"
+#include "tests/support/RenderFixture.h"
 
 namespace olv::test {
 namespace {
