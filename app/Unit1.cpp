@@ -80,19 +80,10 @@ bool TForm1::FormCreate() {
     if (!LoadSheet(platform(), "SFONT", 80, 200, FontSheet)) return false;  // two fonts of 10 x 10 cells
     // 11. The first field values: the title, no game.
     std::memset(LineHover, 0, sizeof LineHover);
-    ComputerIsBlack = 0;
-    Turn = 0;
-    Busy = 0;
-    AnimateFlips = 0;
-    AwaitFirstClick = 0;
-    MoveCount = 0;
+    ClearGameFields();
     assert(Difficulty >= 0 && Difficulty <= 2); // LoadSettings keeps it in range
     SearchDepth = DepthTable[Difficulty];
     Stage = 0;
-    BlackLastX = -1;
-    BlackLastY = -1;
-    WhiteLastX = -1;
-    WhiteLastY = -1;
     return true;
 }
 

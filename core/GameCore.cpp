@@ -108,6 +108,19 @@ int32_t GameCore::CountDiscs(int32_t value) const {
     return n;
 }
 
+void GameCore::ClearGameFields() {
+    ComputerIsBlack = 0;
+    Turn = 0;
+    Busy = 0;
+    AnimateFlips = 0;
+    AwaitFirstClick = 0;
+    MoveCount = 0;
+    BlackLastX = -1;
+    BlackLastY = -1;
+    WhiteLastX = -1;
+    WhiteLastY = -1;
+}
+
 bool GameCore::SideCanMove() const {
     for (int32_t i = 0; i < 64; ++i) {
         if (CanPlace(i % 8, i / 8)) return true;

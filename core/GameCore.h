@@ -70,6 +70,10 @@ public:
     void UndoMove(const MoveRecord& record);
     int32_t CountDiscs(int32_t value) const;
 
+    // The fields of a game in progress back to "no game": no computer colour, black to move, nothing
+    // busy or awaited, no moves and no last moves. Board and the options are kept.
+    void ClearGameFields();
+
     // Whether the side to move has any legal square, scanning i = 0..63 as (i mod 8, i div 8).
     bool SideCanMove() const;
 

@@ -65,17 +65,8 @@ void TForm1::ReturnToTitle() {
     Stage = 0;
     // 6. Every way to a new game passes through here or start-up, so each game starts afresh. Board keeps
     //    the last game's discs until the next start.
-    ComputerIsBlack = 0;
-    Turn = 0;
-    Busy = 0;
-    AnimateFlips = 0;
-    AwaitFirstClick = 0;
-    MoveCount = 0;
+    ClearGameFields();
     SearchDepth = DepthTable[Difficulty];
-    BlackLastX = -1;
-    BlackLastY = -1;
-    WhiteLastX = -1;
-    WhiteLastY = -1;
 }
 
 } // namespace olv
