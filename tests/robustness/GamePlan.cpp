@@ -1,0 +1,142 @@
+// olv_game_plan: the presses of a whole game for the real-window tests, worked out with the game's own
+// code on the recording platform, with how long each press keeps the game busy.
+//
+//   olv_game_plan hard-search SEED...   a game at HARD that reaches a long endgame search
+//   olv_game_plan easy-win SEED...      a game at EASY that the human wins, unlocking a board
+//
+// The settings file "olvend.dat" of the current directory is the game's start-up settings. Output, one
+// press a line: "press X Y SLEEP_MS", where SLEEP_MS is what the press waits in animations, fades and
+// messages; the last line of hard-search is "search X Y BEFORE_MS NODES": the press whose reply is the
+// long search, the waits before its first node and its node count.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "tests/support/RecordingPlatform.h"
+
+namespace olv {
+namespace {
+
+// The recording platform, noting when within a press the search first asks for a dispatch.
+class PlanPlatform : public RecordingPlatform {
+public:
+    void ProcessMessages() override {
+        if (Nodes == 0) SleptBeforeSearch = TotalSleepMs();
+        ++Nodes;
+        RecordingPlatform::ProcessMessages();
+    }
+    int64_t Nodes = 0;
+    int32_t SleptBeforeSearch = 0;
+};
+
+struct Press {
+    int32_t X;
+    int32_t Y;
+    int32_t SleepMs;
+    int32_t SleptBeforeSearch;
+    int64_t Nodes;
+    int32_t MoveCountAfter;
+};
+
+class Session {
+public:
+    explicit Session(const std::vector<uint8_t>& settings) {
+        if (!settings.empty()) platform_.Files[kSettingsFileName] = settings;
+        if (!form_.FormCreate()) std::exit(2);
+    }
+
+    Press Click(int32_t X, int32_t Y) {
+        platform_.ClearLog();
+        platform_.Nodes = 0;
+        platform_.SleptBeforeSearch = 0;
+        form_.FormMouseDown(MouseButton::Left, ssLeft, X, Y);
+        return {
+            X, Y, platform_.TotalSleepMs(), platform_.SleptBeforeSearch, platform_.Nodes, form_.MoveCount};
+    }
+
+    // Title -> menu -> START -> the first click that takes the start message away.
+    std::vector<Press> Start() { return {Click(180, 250), Click(100, 225), Click(180, 180)}; }
+
+    // A random legal square for the human, as window pixels of its centre.
+    bool HumanMove(std::mt19937& rng, int32_t& X, int32_t& Y) {
+        std::vector<int32_t> legal;
+        for (int32_t i = 0; i < 64; ++i) {
+            if (form_.CanPlace(i % 8, i / 8)) legal.push_back(i);
+        }
+        if (legal.empty()) return false;
+        const int32_t i = legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)];
+        X = 40 + 40 * (i % 8);
+        Y = 40 + 40 * (i / 8);
+        return true;
+    }
+
+    const TForm1& Form() const { return form_; }
+
+private:
+    PlanPlatform platform_;
+    TForm1 form_{platform_};
+};
+
+void Print(const Press& p) {
+    std::printf("press %d %d %d\n", p.X, p.Y, p.SleepMs);
+}
+
+// A search at HARD from move 48 looks 12 plies ahead; this many nodes keep it busy for a while.
+constexpr int64_t kLongSearchNodes = 20'000'000;
+
+bool HardSearch(const std::vector<uint8_t>& settings, uint32_t seed) {
+    Session game(settings);
+    std::vector<Press> presses = game.Start();
+    std::mt19937 rng(seed);
+    int32_t X = 0;
+    int32_t Y = 0;
+    while (game.Form().Stage == 2 && game.HumanMove(rng, X, Y)) {
+        const Press p = game.Click(X, Y);
+        if (p.Nodes >= kLongSearchNodes && p.MoveCountAfter > kDiscCountingAfter) {
+            for (const Press& q : presses) Print(q);
+            std::printf("search %d %d %d %lld\n", p.X, p.Y, p.SleptBeforeSearch,
+                        static_cast<long long>(p.Nodes));
+            return true;
+        }
+        presses.push_back(p);
+    }
+    return false;
+}
+
+bool EasyWin(const std::vector<uint8_t>& settings, uint32_t seed) {
+    Session game(settings);
+    const int32_t unlockedBefore = game.Form().BoardsUnlocked;
+    std::vector<Press> presses = game.Start();
+    std::mt19937 rng(seed);
+    int32_t X = 0;
+    int32_t Y = 0;
+    while (game.Form().Stage == 2 && game.HumanMove(rng, X, Y)) presses.push_back(game.Click(X, Y));
+    if (game.Form().Stage != -1 || game.Form().BoardsUnlocked != unlockedBefore + 1) return false;
+    for (const Press& q : presses) Print(q);
+    return true;
+}
+
+} // namespace
+} // namespace olv
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: olv_game_plan hard-search|easy-win SEED...\n");
+        return 2;
+    }
+    std::ifstream file(olv::kSettingsFileName, std::ios::binary);
+    const std::vector<uint8_t> settings{std::istreambuf_iterator<char>(file),
+                                        std::istreambuf_iterator<char>()};
+    const std::string kind = argv[1];
+    for (int i = 2; i < argc; ++i) {
+        const auto seed = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
+        if (kind == "hard-search" ? olv::HardSearch(settings, seed) : olv::EasyWin(settings, seed)) return 0;
+    }
+    std::fprintf(stderr, "olv_game_plan: none of the seeds gives such a game\n");
+    return 1;
+}

@@ -1,0 +1,411 @@
+// The monkey: seeded random presses, pointer moves and repaints through every stage of whole game windows
+// on the recording platform, some of them delivered inside the computer's search, with the game's
+// invariants and a replay of every game checked after every event.
+//
+// OLV_MONKEY_SEED=n runs seed n alone; OLV_MONKEY_EVENTS=n sets the events of each seed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "tests/support/RecordingPlatform.h"
+
+namespace olv::test {
+namespace {
+
+// Eight seeds of 12,500 events: 100,000 events over some hundreds of games, in tests short enough to
+// run side by side.
+constexpr uint32_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr int64_t kEventsPerSeed = 12'500;
+
+int64_t EnvNumber(const char* name, int64_t otherwise) {
+    const char* text = std::getenv(name);
+    return text != nullptr && text[0] != '\0' ? std::strtoll(text, nullptr, 10) : otherwise;
+}
+
+std::vector<uint32_t> Seeds() {
+    const int64_t chosen = EnvNumber("OLV_MONKEY_SEED", -1);
+    if (chosen >= 0) return {static_cast<uint32_t>(chosen)};
+    return {std::begin(kSeeds), std::end(kSeeds)};
+}
+
+enum class Kind { Press, Move, Paint };
+
+struct Event {
+    Kind kind = Kind::Paint;
+    MouseButton button = MouseButton::Left;
+    ShiftState shift = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool inSearch = false; // queued, so the computer's search dispatches it
+};
+
+std::string Describe(const Event& e) {
+    static const char* const kButtons[] = {"left", "right", "middle"};
+    std::ostringstream text;
+    if (e.kind == Kind::Press) {
+        text << kButtons[static_cast<int>(e.button)] << " press" << (e.shift & ssLeft ? " (left held)" : "")
+             << " at (" << e.X << ", " << e.Y << ")";
+    } else if (e.kind == Kind::Move) {
+        text << "pointer move to (" << e.X << ", " << e.Y << ")";
+    } else {
+        text << "repaint";
+    }
+    if (e.inSearch) text << ", queued for the search";
+    return text.str();
+}
+
+bool SameBoard(const GameCore& a, const GameCore& b) {
+    return std::equal(std::begin(a.Board), std::end(a.Board), std::begin(b.Board));
+}
+
+bool SameLastMoves(const GameCore& a, const GameCore& b) {
+    return a.BlackLastX == b.BlackLastX && a.BlackLastY == b.BlackLastY && a.WhiteLastX == b.WhiteLastX &&
+           a.WhiteLastY == b.WhiteLastY;
+}
+
+// Plays the squares of `left` (Board indices) from `game` in some order, the side to move passing when
+// it has no legal square, until the board and the last moves are those of `target`. No disc is ever
+// removed, so the moves of an event are exactly the squares it filled.
+bool Replay(GameCore& game, const GameCore& target, std::vector<int32_t>& left) {
+    if (left.empty()) return SameBoard(game, target) && SameLastMoves(game, target);
+    GameCore mover = game;
+    if (!mover.SideCanMove()) {
+        mover.Turn ^= 1;
+        if (!mover.SideCanMove()) return false;
+    }
+    for (size_t k = 0; k < left.size(); ++k) {
+        const int32_t x = left[k] / 8;
+        const int32_t y = left[k] % 8;
+        if (!mover.CanPlace(x, y)) continue;
+        GameCore next = mover;
+        MoveRecord record;
+        GameCore::InitMove(record, x, y);
+        next.FlipAll(record);
+        next.PutDisc(x, y);
+        (next.Turn == 0 ? next.WhiteLastX : next.BlackLastX) = x;
+        (next.Turn == 0 ? next.WhiteLastY : next.BlackLastY) = y;
+        ++next.MoveCount;
+        std::vector<int32_t> rest = left;
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
+        if (Replay(next, target, rest)) {
+            game = next;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A game window as the program creates it, on the recording platform, with the settings file the last
+// window left behind.
+struct Window {
+    explicit Window(const std::map<std::string, std::vector<uint8_t>>& files) {
+        platform.Files = files;
+        created = form.FormCreate();
+    }
+    RecordingPlatform platform;
+    TForm1 form{platform};
+    bool created = false;
+};
+
+class Monkey {
+public:
+    explicit Monkey(uint32_t seed) : seed_(seed), rng_(seed) { NewWindow({}); }
+
+    // Runs `events` top-level events; returns the first broken invariant, or "".
+    std::string Run(int64_t events) {
+        for (event_ = 0; event_ < events && failure_.empty(); ++event_) Step();
+        return failure_;
+    }
+
+    int64_t Delivered() const { return delivered_; }
+    int32_t Games() const { return games_; }
+    int32_t Windows() const { return windows_; }
+
+private:
+    // 1. The next event, or a burst queued for the next search followed by a press that may start one;
+    // 2. events the burst left in the queue reach the window afterwards, as the event loop delivers them;
+    // 3. a close on the title ends the window, and the next one starts from the settings it saved.
+    void Step() {
+        if (Chance(12) && w_->form.Stage == 2) {
+            const int32_t n = Int(1, 3);
+            for (int32_t k = 0; k < n; ++k) {
+                Event e = NextEvent();
+                e.inSearch = true;
+                w_->platform.Pending.push_back([this, e](WindowEvents&) { Deliver(e); });
+            }
+            Deliver(NextPress());
+        } else {
+            Deliver(NextEvent());
+        }
+        while (!w_->platform.Pending.empty() && failure_.empty()) {
+            auto left = std::move(w_->platform.Pending);
+            w_->platform.Pending.clear();
+            for (auto& queued : left) queued(w_->form);
+        }
+        if (w_->platform.Closed && failure_.empty()) CloseWindow();
+    }
+
+    void Deliver(Event e) {
+        if (!failure_.empty()) return;
+        const bool nested = inEvent_;
+        e.inSearch = nested;
+        inEvent_ = true;
+        recent_.push_back(e);
+        if (recent_.size() > 6) recent_.pop_front();
+        ++delivered_;
+        TForm1& form = w_->form;
+        switch (e.kind) {
+        case Kind::Press:
+            form.FormMouseDown(e.button, e.shift, e.X, e.Y);
+            break;
+        case Kind::Move:
+            form.FormMouseMove(e.shift, e.X, e.Y);
+            break;
+        case Kind::Paint:
+            form.FormPaint();
+            break;
+        }
+        inEvent_ = nested;
+        // Log entries are not needed and would pile up over thousands of events.
+        if (!nested) w_->platform.ClearLog();
+        const std::string broken = Check(nested);
+        if (!broken.empty()) Fail(e, broken);
+    }
+
+    void Fail(const Event& e, const std::string& broken) {
+        std::ostringstream text;
+        text << "seed " << seed_ << ", event " << event_ << " (" << Describe(e) << "), window " << windows_
+             << ": " << broken << "\n  the events before it, oldest first:";
+        for (size_t k = 0; k + 1 < recent_.size(); ++k) text << "\n    " << Describe(recent_[k]);
+        text << "\n  rerun with OLV_MONKEY_SEED=" << seed_;
+        failure_ = text.str();
+    }
+
+    // The invariants of the game state after an event; inside the search, those that hold while it runs.
+    std::string Check(bool inSearch) {
+        const TForm1& f = w_->form;
+        int32_t discs = 0;
+        for (int32_t square : f.Board) {
+            if (square < -1 || square > 1) return "a square holds " + std::to_string(square);
+            discs += square != 0;
+        }
+        if (f.Stage < -1 || f.Stage > 2) return "Stage is " + std::to_string(f.Stage);
+        if ((f.Stage == 2 || f.Stage == -1) && discs != f.MoveCount + 4)
+            return std::to_string(discs) + " discs after " + std::to_string(f.MoveCount) + " moves";
+        if ((f.BlackLastX == -1) != (f.BlackLastY == -1) || (f.WhiteLastX == -1) != (f.WhiteLastY == -1))
+            return "a last-move pair is half written";
+        for (int32_t v : {f.BlackLastX, f.BlackLastY, f.WhiteLastX, f.WhiteLastY}) {
+            if (v < -1 || v > 7) return "a last move lies off the board: " + std::to_string(v);
+        }
+        if (std::string options = CheckOptions(f); !options.empty()) return options;
+        if (f.Busy > 1 || f.AnimateFlips > 1 || f.AwaitFirstClick > 1 || f.Turn > 1 || f.ComputerIsBlack > 1)
+            return "a flag holds neither 0 nor 1";
+        if (std::string flags = inSearch ? CheckInSearch(f) : CheckBetween(f); !flags.empty()) return flags;
+        return CheckReplay(f, inSearch);
+    }
+
+    static std::string CheckOptions(const TForm1& f) {
+        const bool inRange = f.Mode >= 0 && f.Mode <= 2 && f.Difficulty >= 0 && f.Difficulty <= 2 &&
+                             f.Genealogy >= 0 && f.Genealogy <= 1 && f.SearchHints >= 0 &&
+                             f.SearchHints <= 1 && f.Arrangement >= 0 && f.Arrangement <= 1 &&
+                             f.BoardType >= 0 && f.BoardType <= f.BoardsUnlocked && f.BoardsUnlocked <= 4;
+        if (!inRange) return "an option is out of its range";
+        const bool depthKnown =
+            std::find(std::begin(DepthTable), std::end(DepthTable), f.SearchDepth) != std::end(DepthTable);
+        return depthKnown ? "" : "SearchDepth is " + std::to_string(f.SearchDepth);
+    }
+
+    // While the search runs a game is in progress, a move is being processed and the first click is
+    // behind: every press on the board is ignored and the close box is frame.
+    static std::string CheckInSearch(const TForm1& f) {
+        if (f.Stage != 2 || f.Busy != 1 || f.AwaitFirstClick != 0)
+            return "inside the search Stage " + std::to_string(f.Stage) + ", Busy " + std::to_string(f.Busy) +
+                   ", AwaitFirstClick " + std::to_string(f.AwaitFirstClick);
+        if (f.AnimateFlips != 0) return "AnimateFlips is set while the computer searches";
+        return "";
+    }
+
+    // Between events nothing is being processed: only a game the computer opens waits with Busy set.
+    static std::string CheckBetween(const TForm1& f) {
+        if (f.AnimateFlips != 0) return "AnimateFlips is left set";
+        const bool computerOpens = f.Stage == 2 && f.AwaitFirstClick == 1 && f.Mode == 1;
+        if (f.Busy != (computerOpens ? 1 : 0)) return "Busy is left at " + std::to_string(f.Busy);
+        if (f.AwaitFirstClick == 1 && f.Stage != 2) return "AwaitFirstClick is set outside a game";
+        if (f.Stage == 2 && f.AwaitFirstClick == 0) {
+            if (!f.SideCanMove()) return "the game waits for a side that cannot move";
+            if (f.Mode != 2 && f.Turn != (f.ComputerIsBlack == 1 ? 1 : 0))
+                return "the game waits for the computer";
+        }
+        return "";
+    }
+
+    // The game on the window must be one that the moves it made produce: the same board, move count,
+    // last moves and side to move. Searches and hint counts that did not put Board or Turn back show here.
+    std::string CheckReplay(const TForm1& f, bool inSearch) {
+        if (f.Stage != 2 && f.Stage != -1) {
+            inGame_ = false;
+            return "";
+        }
+        if (!inGame_) {
+            inGame_ = true;
+            ++games_;
+            shadow_ = GameCore();
+            shadow_.Arrangement = f.Arrangement;
+            shadow_.ResetBoard();
+        }
+        std::vector<int32_t> filled;
+        for (int32_t i = 0; i < 64; ++i) {
+            if (shadow_.Board[i] != 0 && f.Board[i] == 0) return "a disc vanished from the board";
+            if (shadow_.Board[i] == 0 && f.Board[i] != 0) filled.push_back(i);
+        }
+        if (!Replay(shadow_, f, filled)) return "no sequence of legal moves leads to the board shown";
+        if (shadow_.MoveCount != f.MoveCount)
+            return "MoveCount " + std::to_string(f.MoveCount) + " after " +
+                   std::to_string(shadow_.MoveCount) + " moves";
+        if (f.Stage == 2) {
+            GameCore toMove = shadow_;
+            if (!toMove.SideCanMove()) toMove.Turn ^= 1; // a pass
+            const bool expectTurn = inSearch || f.AwaitFirstClick == 0;
+            if (expectTurn && toMove.Turn != f.Turn) return "Turn is not the side to move of the game played";
+        }
+        return "";
+    }
+
+    Event NextEvent() {
+        const int32_t r = Int(0, 99);
+        if (r < 55) return NextPress();
+        Event e;
+        if (r < 85) {
+            e.kind = Kind::Move;
+            const bool overMenu = Chance(60);
+            e.X = overMenu ? Int(35, 325) : Int(-50, 410);
+            e.Y = overMenu ? Int(125, 235) : Int(-50, 410);
+            e.shift = Chance(20) ? ssLeft : 0;
+        }
+        return e;
+    }
+
+    // Presses anywhere, most where they do something: the board's squares (often a legal one, so that
+    // games advance), the menu lines, the close box and the frame.
+    Event NextPress() {
+        const TForm1& f = w_->form;
+        Event e;
+        e.kind = Kind::Press;
+        const int32_t b = Int(0, 99);
+        e.button = b < 70 ? MouseButton::Left : b < 85 ? MouseButton::Right : MouseButton::Middle;
+        e.shift = e.button == MouseButton::Left ? (Chance(90) ? ssLeft : 0) : (Chance(20) ? ssLeft : 0);
+        const int32_t r = Int(0, 99);
+        if (f.Stage == 2 && f.AwaitFirstClick == 0 && f.Busy == 0 && r < 60 && PickLegal(e)) return e;
+        if (r < 30) {
+            e.X = Int(20, 339);
+            e.Y = Int(20, 339);
+        } else if (r < 50) {
+            e.X = Int(35, 325);
+            e.Y = Int(125, 235);
+            AvoidTooManyHardGames(e);
+        } else if (r < 60) {
+            e.X = Int(342, 356);
+            e.Y = Int(4, 18);
+        } else if (r < 70) {
+            const int32_t edge = Int(0, 3);
+            const int32_t along = Int(0, 359);
+            const int32_t across = Chance(50) ? Int(0, 20) : Int(340, 360);
+            e.X = edge < 2 ? across : along;
+            e.Y = edge < 2 ? along : across;
+        } else {
+            e.X = Int(-50, 410);
+            e.Y = Int(-50, 410);
+        }
+        return e;
+    }
+
+    bool PickLegal(Event& e) {
+        std::vector<int32_t> legal;
+        for (int32_t i = 0; i < 64; ++i) {
+            if (w_->form.CanPlace(i % 8, i / 8)) legal.push_back(i);
+        }
+        if (legal.empty()) return false;
+        const int32_t i = legal[static_cast<size_t>(Int(0, static_cast<int32_t>(legal.size()) - 1))];
+        e.X = 20 + 40 * (i % 8) + Int(0, 39);
+        e.Y = 20 + 40 * (i / 8) + Int(0, 39);
+        return true;
+    }
+
+    // A game at HARD searches 12 plies from move 48, which costs as much as hundreds of other games: one
+    // START in twenty at HARD keeps the run short. The other presses step DIFFICULTY LEVEL to EASY.
+    void AvoidTooManyHardGames(Event& e) {
+        const bool onStart = e.X > 40 && e.X < 320 && e.Y > 218 && e.Y < 232;
+        if (onStart && w_->form.Stage == 1 && w_->form.Difficulty == 2 && !Chance(5)) e.Y = 150;
+    }
+
+    // FormDestroy saves; the next window must start with exactly those settings. Now and then the file is
+    // damaged in between, which must only bring the options back into their ranges.
+    void CloseWindow() {
+        TForm1& old = w_->form;
+        const GameCore saved = old;
+        old.FormDestroy();
+        auto files = w_->platform.Files;
+        const bool damaged = Chance(10);
+        if (damaged) {
+            std::vector<uint8_t> bytes(static_cast<size_t>(Int(0, 40)));
+            for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(Int(0, 255));
+            files[kSettingsFileName] = bytes;
+        }
+        NewWindow(files);
+        const TForm1& f = w_->form;
+        const bool same = f.Mode == saved.Mode && f.Difficulty == saved.Difficulty &&
+                          f.Genealogy == saved.Genealogy && f.SearchHints == saved.SearchHints &&
+                          f.Arrangement == saved.Arrangement && f.BoardType == saved.BoardType &&
+                          f.BoardsUnlocked == saved.BoardsUnlocked;
+        if (!damaged && !same && failure_.empty()) Fail(recent_.back(), "the next window lost settings");
+    }
+
+    void NewWindow(const std::map<std::string, std::vector<uint8_t>>& files) {
+        w_.reset(); // one window at a time: the platform holds its event sink
+        w_ = std::make_unique<Window>(files);
+        ++windows_;
+        inGame_ = false;
+        if (!w_->created) failure_ = "seed " + std::to_string(seed_) + ": a window could not be created";
+        const std::string broken = Check(false);
+        if (!broken.empty() && failure_.empty()) failure_ = "a new window: " + broken;
+    }
+
+    int32_t Int(int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rng_); }
+    bool Chance(int32_t percent) { return Int(0, 99) < percent; }
+
+    uint32_t seed_;
+    std::mt19937 rng_;
+    std::unique_ptr<Window> w_;
+    int64_t event_ = 0;
+    int64_t delivered_ = 0;
+    int32_t games_ = 0;
+    int32_t windows_ = 0;
+    bool inEvent_ = false;
+    bool inGame_ = false;
+    GameCore shadow_;
+    std::deque<Event> recent_;
+    std::string failure_;
+};
+
+class MonkeyTest : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(MonkeyTest, InvariantsHoldAfterEveryEvent) {
+    Monkey monkey(GetParam());
+    const std::string failure = monkey.Run(EnvNumber("OLV_MONKEY_EVENTS", kEventsPerSeed));
+    if (!failure.empty()) ADD_FAILURE() << failure;
+    std::printf("seed %u: %lld events in %d games on %d windows\n", GetParam(),
+                static_cast<long long>(monkey.Delivered()), monkey.Games(), monkey.Windows());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, ::testing::ValuesIn(Seeds()));
+
+} // namespace
+} // namespace olv::test
