@@ -46,25 +46,6 @@ template <int S> inline uint64_t MovesAlong(uint64_t own, uint64_t mask) {
     return (up << S) | (down >> S);
 }
 
-// The discs a move on `move` turns along +S and -S: each run of `mask` squares next to the move,
-// kept only when a disc of `own` closes it.
-template <int S> inline uint64_t FlipsAlong(uint64_t move, uint64_t own, uint64_t mask) {
-    uint64_t up = mask & (move << S);
-    uint64_t down = mask & (move >> S);
-    up |= mask & (up << S);
-    down |= mask & (down >> S);
-    const uint64_t pairUp = mask & (mask << S);
-    const uint64_t pairDown = mask & (mask >> S);
-    up |= pairUp & (up << (2 * S));
-    down |= pairDown & (down >> (2 * S));
-    up |= pairUp & (up << (2 * S));
-    down |= pairDown & (down >> (2 * S));
-    // Only the square beyond a run's far end can be one of `own`: the run's own squares are the opponent's.
-    up &= uint64_t{0} - static_cast<uint64_t>(((up << S) & own) != 0);
-    down &= uint64_t{0} - static_cast<uint64_t>(((down >> S) & own) != 0);
-    return up | down;
-}
-
 } // namespace bitboard_detail
 
 // The legal squares of the side owning `own` against `opp`.
