@@ -92,8 +92,9 @@ public:
     uint64_t Nodes() const { return nodes_; }
 
 private:
-    // The leaf score: the computer's weights minus the opponent's plus 3 per legal move of the side to
-    // move, taken for the computer, up to move 48; the computer's discs minus the opponent's after it.
+    // The leaf score, as ComputerPlayer::Evaluate: up to move 48 the mover's weights minus the other
+    // side's plus 3 per legal move of the mover, after it the mover's discs minus the other side's;
+    // negated when the mover is not the computer.
     template <bool Max> int32_t Evaluate(uint64_t own, uint64_t opp) const {
         const int32_t sign = Max ? root_.maximizingSign : -root_.maximizingSign;
         if (root_.moveCount > kDiscCountingAfter) return sign * (PopCount(own) - PopCount(opp));
