@@ -260,8 +260,10 @@ void SdlPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int
 }
 
 void SdlPlatform::ProcessMessages() {
-    if (closing_ || QuitRequested()) return;
+    // The search calls this at every node: most calls only count, and only the 1024th looks at the
+    // clock and the quit state.
     if (++processCalls_ % kCallsPerClockRead != 0) return;
+    if (closing_ || QuitRequested()) return;
     if (MonotonicNs() - lastDispatchNs_ < kDispatchEveryNs) return;
     DispatchPending();
 }

@@ -27,7 +27,7 @@ std::vector<uint8_t> Resample(const Wave& wave, int32_t rate);
 // SDL_VIDEODRIVER. Without a display SDL 2.26 quietly picks a driver that shows nothing.
 bool HasRealDisplay(const char* driver, const char* requested);
 
-class SdlPlatform : public Platform {
+class SdlPlatform final : public Platform {
 public:
     SdlPlatform();
     ~SdlPlatform() override;
