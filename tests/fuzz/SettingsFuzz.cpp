@@ -1,0 +1,98 @@
+// libFuzzer target: any bytes as the settings file "olvend.dat", read by LoadSettings; every option must
+// end in its range, an in-range value must survive, and what is saved must load back unchanged.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+
+namespace {
+
+// Only files: the settings are all the reader touches. No window, so that a run costs microseconds.
+class FilePlatform : public olv::Platform {
+public:
+    std::map<std::string, std::vector<uint8_t>> Files;
+
+    void SetEventSink(olv::WindowEvents*) override {}
+    void DrawOnWindow(const olv::Bitmap&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void ProcessMessages() override {}
+    void Sleep(int32_t) override {}
+    void PlaySound(const std::string&) override {}
+    void SetTopmost() override {}
+    void Close() override {}
+    void DragWindow(int32_t, int32_t) override {}
+    void ShowError(const std::string&, const std::string&) override {}
+    olv::FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string&) override {
+        const auto file = Files.find(name);
+        if (file == Files.end()) return olv::FileRead::Missing;
+        bytes = file->second;
+        return olv::FileRead::Read;
+    }
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override {
+        Files[name] = bytes;
+        return "";
+    }
+};
+
+void Require(bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "settings fuzz: %s\n", what);
+    std::abort();
+}
+
+// The raw value of field i as LoadSettings reads it: little-endian, a short file's missing bytes 0.
+int32_t RawField(const std::vector<uint8_t>& bytes, size_t i) {
+    uint32_t value = 0;
+    for (size_t b = 0; b < 4 && 4 * i + b < bytes.size(); ++b) value |= uint32_t{bytes[4 * i + b]} << (8 * b);
+    return static_cast<int32_t>(value);
+}
+
+struct Options {
+    int32_t values[7];
+};
+
+Options OptionsOf(const olv::TForm1& f) {
+    return {{f.Mode, f.Difficulty, f.Genealogy, f.SearchHints, f.Arrangement, f.BoardType, f.BoardsUnlocked}};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<uint8_t> bytes(data, data + size);
+    FilePlatform platform;
+    platform.Files[olv::kSettingsFileName] = bytes;
+    olv::TForm1 form(platform);
+    form.LoadSettings();
+
+    // 1. Every option in its range: the menu's texts, DepthTable (read at Difficulty + 1 too) and the
+    //    board pictures are indexed by them.
+    const Options got = OptionsOf(form);
+    constexpr int32_t kHighest[7] = {2, 2, 1, 1, 1, 4, 4};
+    for (size_t i = 0; i < 7; ++i)
+        Require(got.values[i] >= 0 && got.values[i] <= kHighest[i], "out of range");
+    Require(form.BoardType <= form.BoardsUnlocked, "BoardType above BoardsUnlocked");
+
+    // 2. A file whose seven values are all valid (a short one's missing bytes read as 0) is the player's
+    //    own and is taken as it is.
+    bool allValid = true;
+    for (size_t i = 0; i < 7; ++i) {
+        const int32_t raw = RawField(bytes, i);
+        allValid = allValid && raw >= 0 && raw <= kHighest[i];
+    }
+    allValid = allValid && RawField(bytes, 5) <= RawField(bytes, 6);
+    for (size_t i = 0; i < 7 && allValid; ++i)
+        Require(got.values[i] == RawField(bytes, i), "a valid file was changed");
+
+    // 3. Saved and loaded again, nothing changes, and the file is 28 bytes.
+    form.SaveSettings();
+    Require(platform.Files[olv::kSettingsFileName].size() == 28, "the saved file is not 28 bytes");
+    olv::TForm1 again(platform);
+    again.LoadSettings();
+    const Options reloaded = OptionsOf(again);
+    for (size_t i = 0; i < 7; ++i)
+        Require(reloaded.values[i] == got.values[i], "a saved value came back changed");
+    return 0;
+}
