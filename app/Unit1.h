@@ -19,6 +19,10 @@ constexpr const char* BoardResourceNames[5] = {"BOARD01", "BOARD02", "BOARD03", 
 
 constexpr const char* kSettingsFileName = "olvend.dat";
 
+// Thrown out of the computer's search once the program is asked to end: its answer would never be seen,
+// and a deep search would hold the end up. ComputerTurn catches it and plays no reply.
+struct SearchAbandoned {};
+
 class TForm1 : public ComputerPlayer, public WindowEvents {
 public:
     explicit TForm1(Platform& platform);
@@ -93,6 +97,7 @@ protected:
 
 private:
     Platform& platform_;
+    uint32_t searchCalls_ = 0; // dispatch requests of the search, for the look at the quit state
 };
 
 } // namespace olv

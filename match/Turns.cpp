@@ -124,7 +124,12 @@ void TForm1::ComputerTurn() {
         }
         // 5.-6. The search, deeper in the endgame, answers with the square x + 8y.
         SearchDepth = RootDepth();
-        const int32_t r = Search(1, SearchDepth, 1, kSearchLowest, kSearchHighest);
+        int32_t r = 0;
+        try {
+            r = Search(1, SearchDepth, 1, kSearchLowest, kSearchHighest);
+        } catch (const SearchAbandoned&) {
+            return; // the program is ending: Board and Turn still hold the position, no reply is played
+        }
         const int32_t x = r % 8;
         const int32_t y = r / 8;
         assert(CanPlace(x, y));

@@ -86,8 +86,9 @@ void Print(const Press& p) {
     std::printf("press %d %d %d\n", p.X, p.Y, p.SleepMs);
 }
 
-// A search at HARD from move 48 looks 12 plies ahead; this many nodes keep it busy for a while.
-constexpr int64_t kLongSearchNodes = 20'000'000;
+// A search at HARD from move 48 looks 12 plies ahead. At about 40 million nodes a second this many
+// keep it busy for over 0.1 s, long enough for a test to see it running; few games reach it.
+constexpr int64_t kLongSearchNodes = 5'000'000;
 
 bool HardSearch(const std::vector<uint8_t>& settings, uint32_t seed) {
     Session game(settings);
