@@ -2,7 +2,7 @@
 // code on the recording platform, with how long each press keeps the game busy.
 //
 //   olv_game_plan hard-search SEED...   a game at HARD that reaches a long endgame search
-//   olv_game_plan easy-win SEED...      a game at EASY that the human wins, unlocking a board
+//   olv_game_plan easy-win SEED...      the shortest game at EASY that the human wins, unlocking a board
 //
 // The settings file "olvend.dat" of the current directory is the game's start-up settings. Output, one
 // press a line: "press X Y SLEEP_MS", where SLEEP_MS is what the press waits in animations, fades and
@@ -109,7 +109,8 @@ bool HardSearch(const std::vector<uint8_t>& settings, uint32_t seed) {
     return false;
 }
 
-bool EasyWin(const std::vector<uint8_t>& settings, uint32_t seed) {
+// The presses of a game the human wins, or none.
+std::vector<Press> EasyWin(const std::vector<uint8_t>& settings, uint32_t seed) {
     Session game(settings);
     const int32_t unlockedBefore = game.Form().BoardsUnlocked;
     std::vector<Press> presses = game.Start();
@@ -117,9 +118,14 @@ bool EasyWin(const std::vector<uint8_t>& settings, uint32_t seed) {
     int32_t X = 0;
     int32_t Y = 0;
     while (game.Form().Stage == 2 && game.HumanMove(rng, X, Y)) presses.push_back(game.Click(X, Y));
-    if (game.Form().Stage != -1 || game.Form().BoardsUnlocked != unlockedBefore + 1) return false;
-    for (const Press& q : presses) Print(q);
-    return true;
+    if (game.Form().Stage != -1 || game.Form().BoardsUnlocked != unlockedBefore + 1) return {};
+    return presses;
+}
+
+int64_t TotalSleep(const std::vector<Press>& presses) {
+    int64_t ms = 0;
+    for (const Press& p : presses) ms += p.SleepMs;
+    return ms;
 }
 
 } // namespace
@@ -134,9 +140,21 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> settings{std::istreambuf_iterator<char>(file),
                                         std::istreambuf_iterator<char>()};
     const std::string kind = argv[1];
+    // A won game takes the seed whose game waits least, to keep the real-window test short.
+    std::vector<olv::Press> shortest;
     for (int i = 2; i < argc; ++i) {
         const auto seed = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
-        if (kind == "hard-search" ? olv::HardSearch(settings, seed) : olv::EasyWin(settings, seed)) return 0;
+        if (kind == "hard-search") {
+            if (olv::HardSearch(settings, seed)) return 0;
+            continue;
+        }
+        const std::vector<olv::Press> won = olv::EasyWin(settings, seed);
+        if (!won.empty() && (shortest.empty() || olv::TotalSleep(won) < olv::TotalSleep(shortest)))
+            shortest = won;
+    }
+    if (!shortest.empty()) {
+        for (const olv::Press& p : shortest) olv::Print(p);
+        return 0;
     }
     std::fprintf(stderr, "olv_game_plan: none of the seeds gives such a game\n");
     return 1;

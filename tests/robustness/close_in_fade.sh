@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The window manager's close request during a fade, after a game won on the real window: the program
+# ends within half a second, with status 0, and the settings file holds what a close from the title would
+# write, the board just won included. Then SIGINT and SIGHUP on the title, each with its own settings.
+# Usage: close_in_fade.sh GAME PLANNER
+set -u
+game=$1
+planner=$2
+work=$(mktemp -d)
+limit_ms=${OLV_QUIT_LIMIT_MS:-500}
+source "$(dirname "${BASH_SOURCE[0]}")/xgame.sh"
+command -v wmctrl >/dev/null || fail "wmctrl is missing (bash scripts/deps.sh test installs it)"
+start_x
+
+# 1. A game won at EASY with the hints off on the PARALLEL start, one board won before; the planner
+#    picks the shortest win among the seeds (20 is the shortest of the first 1500).
+mkdir "$work/plan" && cd "$work/plan"
+write_settings 0 0 0 1 1 0 1
+"$planner" easy-win 20 $(seq 1 30) >plan.txt || fail "no plan for a game the human wins"
+echo "plan: $(wc -l <plan.txt) presses"
+
+# 2. The win: "YOU WIN!", then "GOT A NEW BOARD!" with the second board won and chosen.
+cd "$work"
+write_settings 0 0 0 1 1 0 1
+start_game
+play_plan plan/plan.txt 1 "$(wc -l <plan/plan.txt)"
+
+# 3. A press on the finished game fades back to the title (20 steps of 15 ms); the close request comes
+#    in the middle of it.
+press 180 180
+nap 0.08
+asked=$(now_us)
+wmctrl -i -c "$window"
+expect_end_within "$asked" "$limit_ms" "the window manager's close request during the fade"
+expected=$(settings_of 0 0 0 1 1 2 2)
+[[ $(settings_bytes) == "$expected" ]] || fail "olvend.dat holds [$(settings_bytes)], expected [$expected]"
+
+# 4. SIGINT and SIGHUP on the title keep settings that differ from the defaults in every field.
+for signal in INT HUP; do
+    write_settings 2 2 1 1 1 3 4
+    [[ $signal == HUP ]] && write_settings 1 1 1 0 0 4 4
+    expected=$(settings_bytes)
+    rm -f olvend.dat.*
+    start_game
+    asked=$(now_us)
+    kill -"$signal" "$game_pid"
+    expect_end_within "$asked" "$limit_ms" "SIG$signal on the title"
+    [[ $(settings_bytes) == "$expected" ]] || fail "olvend.dat holds [$(settings_bytes)] after SIG$signal"
+done
+echo "PASS"

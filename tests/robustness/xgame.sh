@@ -1,0 +1,160 @@
+# The game in a private X server with openbox, driven by presses, for the quit tests; sourced.
+# Needs: work (a scratch folder), game (the program). Defines start_x, start_game, press, play_plan,
+# wait_for_search, expect_end_within, settings_bytes, fail.
+
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [[ -s $work/game.log ]] && { echo "--- the game's output:"; cat "$work/game.log"; }
+    exit 1
+}
+
+# A sleep without a new process: a read that times out on a pipe nobody writes to.
+exec {nap_fd}<> <(:)
+nap() { read -r -t "$1" -u "$nap_fd" || true; }
+
+now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t)); }
+
+# Nanoseconds the game's main thread has run on a CPU; the search is the only long stretch of work.
+cpu_ns() {
+    local ns _
+    read -r ns _ <"/proc/$game_pid/schedstat" 2>/dev/null || ns=0
+    echo "$ns"
+}
+
+# True while the game runs (a zombie has ended).
+alive() {
+    local stat
+    { read -r stat <"/proc/$game_pid/stat"; } 2>/dev/null || return 1
+    stat=${stat##*) }
+    [[ ${stat:0:1} != Z ]]
+}
+
+start_x() {
+    command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+    for tool in openbox xdotool xprop; do
+        command -v $tool >/dev/null || fail "$tool is missing (bash scripts/deps.sh test installs it)"
+    done
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=($!)
+    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+    [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "SKIP: Xvfb cannot start"; exit 77; }
+    export DISPLAY=":$(head -1 "$work/display")"
+    unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
+
+# Starts the game in the current folder, where it keeps its settings; sets game_pid and window.
+start_game() {
+    SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    pids+=($game_pid)
+    window=$(timeout 15 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Olvendra$' | head -1)
+    [[ -n $window ]] || fail "no window named Olvendra appeared"
+    sleep 0.5
+}
+
+press() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+# Presses at (X, Y) and waits until the game has finished with the press: at least the SLEEP_MS its
+# animations, fades and messages wait, plus the time it has spent working, and then no work for 100 ms.
+press_and_wait() {
+    local X=$1 Y=$2 sleep_ms=$3 start cpu0 last_cpu last_us
+    start=$(now_us)
+    cpu0=$(cpu_ns)
+    press "$X" "$Y"
+    last_cpu=$cpu0
+    last_us=$start
+    while :; do
+        nap 0.02
+        alive || fail "the game ended during the press at ($X, $Y)"
+        local t cpu
+        t=$(now_us)
+        cpu=$(cpu_ns)
+        if (((t - last_us) >= 100000)); then
+            local busy=$(((cpu - last_cpu) / 1000))
+            local due=$((sleep_ms * 1100 + (cpu - cpu0) / 1000 + 150000))
+            ((busy < 5000 && t - start >= due)) && return 0
+            last_cpu=$cpu
+            last_us=$t
+        fi
+        (((t - start) / 1000 < sleep_ms + 20000)) || fail "the press at ($X, $Y) kept the game busy for 20 s"
+    done
+}
+
+# Plays the "press X Y SLEEP_MS" lines of a plan, from line $2 to line $3 (1-based, inclusive).
+play_plan() {
+    local file=$1 from=$2 to=$3 n=0 kind X Y sleep_ms
+    while read -r kind X Y sleep_ms _; do
+        n=$((n + 1))
+        ((n < from || n > to)) && continue
+        [[ $kind == press ]] && press_and_wait "$X" "$Y" "$sleep_ms"
+    done <"$file"
+}
+
+# Waits until the game's main thread works at least 40 % of 20 ms, which only the computer's search does
+# (an animation step draws for well under a millisecond); 40 % leaves room for a busy machine. Gives up
+# after $1 ms. Sets search_load to the share seen, in percent.
+wait_for_search() {
+    local limit_us=$(($1 * 1000)) start prev_cpu prev_us
+    start=$(now_us)
+    prev_cpu=$(cpu_ns)
+    prev_us=$start
+    search_load=0
+    while :; do
+        nap 0.003
+        local t cpu
+        t=$(now_us)
+        cpu=$(cpu_ns)
+        if ((t - prev_us >= 20000)); then
+            local load=$(((cpu - prev_cpu) / 10 / (t - prev_us)))
+            ((load > search_load)) && search_load=$load
+            ((load >= 40)) && return 0
+            prev_cpu=$cpu
+            prev_us=$t
+        fi
+        ((t - start < limit_us)) || return 1
+    done
+}
+
+# Waits for the game to end after a request made at $1 (microseconds, from now_us); it must end within
+# $2 ms with status 0. Sets end_ms to the time it took.
+expect_end_within() {
+    local since=$1 limit_ms=$2 what=$3
+    while alive; do
+        (($(now_us) - since < 5000000)) || break
+        nap 0.002
+    done
+    end_ms=$((($(now_us) - since) / 1000))
+    alive && fail "the program is still running 5 s after $what"
+    wait "$game_pid"
+    local status=$?
+    [[ $status == 0 ]] || fail "the program ended with status $status after $what"
+    ((end_ms <= limit_ms)) || fail "the program took $end_ms ms to end after $what (at most $limit_ms ms)"
+    echo "ended $end_ms ms after $what"
+}
+
+# The settings file as 28 decimal bytes; values given as seven integers 0..255.
+settings_bytes() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
+settings_of() {
+    local out=" " v
+    for v in "$@"; do out+="$v 0 0 0 "; done
+    echo "$out"
+}
+write_settings() {
+    local v
+    : >olvend.dat
+    for v in "$@"; do printf "\\$(printf '%03o' "$v")\\0\\0\\0" >>olvend.dat; done
+}
