@@ -117,7 +117,9 @@ struct Window {
 
 class Monkey {
 public:
-    explicit Monkey(uint32_t seed) : seed_(seed), rng_(seed) { NewWindow({}); }
+    explicit Monkey(uint32_t seed) : seed_(seed), rng_(seed) {
+        NewWindow({{kSettingsFileName, AnotherPlayersSettings()}});
+    }
 
     // Runs `events` top-level events; returns the first broken invariant, or "".
     std::string Run(int64_t events) {
@@ -127,6 +129,10 @@ public:
 
     int64_t Delivered() const { return delivered_; }
     int32_t Games() const { return games_; }
+    // Games started with each mode, difficulty, arrangement and board.
+    int32_t Played(int32_t mode, int32_t difficulty, int32_t arrangement, int32_t board) const {
+        return played_[mode][difficulty][arrangement][board];
+    }
     int32_t Windows() const { return windows_; }
 
 private:
@@ -257,6 +263,7 @@ private:
         if (!inGame_) {
             inGame_ = true;
             ++games_;
+            ++played_[f.Mode][f.Difficulty][f.Arrangement][f.BoardType];
             shadow_ = GameCore();
             shadow_.Arrangement = f.Arrangement;
             shadow_.ResetBoard();
@@ -347,17 +354,21 @@ private:
     }
 
     // FormDestroy saves; the next window must start with exactly those settings. Now and then the file is
-    // damaged in between, which must only bring the options back into their ranges.
+    // damaged in between, which must only bring the options back into their ranges, or replaced by the
+    // valid file of another player, who may have won every board.
     void CloseWindow() {
         TForm1& old = w_->form;
         const GameCore saved = old;
         old.FormDestroy();
         auto files = w_->platform.Files;
-        const bool damaged = Chance(10);
-        if (damaged) {
+        const int32_t r = Int(0, 99);
+        const bool replaced = r < 40;
+        if (r < 10) {
             std::vector<uint8_t> bytes(static_cast<size_t>(Int(0, 40)));
             for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(Int(0, 255));
             files[kSettingsFileName] = bytes;
+        } else if (replaced) {
+            files[kSettingsFileName] = AnotherPlayersSettings();
         }
         NewWindow(files);
         const TForm1& f = w_->form;
@@ -365,7 +376,19 @@ private:
                           f.Genealogy == saved.Genealogy && f.SearchHints == saved.SearchHints &&
                           f.Arrangement == saved.Arrangement && f.BoardType == saved.BoardType &&
                           f.BoardsUnlocked == saved.BoardsUnlocked;
-        if (!damaged && !same && failure_.empty()) Fail(recent_.back(), "the next window lost settings");
+        if (!replaced && !same && failure_.empty()) Fail(recent_.back(), "the next window lost settings");
+    }
+
+    // Valid options, HARD as rare as at START.
+    std::vector<uint8_t> AnotherPlayersSettings() {
+        const int32_t unlocked = Int(0, 4);
+        const int32_t values[7] = {Int(0, 2), Chance(5) ? 2 : Int(0, 1), Int(0, 1), Int(0, 1),
+                                   Int(0, 1), Int(0, unlocked),          unlocked};
+        std::vector<uint8_t> bytes;
+        for (int32_t v : values) {
+            for (int32_t b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(v >> (8 * b)));
+        }
+        return bytes;
     }
 
     void NewWindow(const std::map<std::string, std::vector<uint8_t>>& files) {
@@ -387,6 +410,7 @@ private:
     int64_t event_ = 0;
     int64_t delivered_ = 0;
     int32_t games_ = 0;
+    int32_t played_[3][3][2][5] = {};
     int32_t windows_ = 0;
     bool inEvent_ = false;
     bool inGame_ = false;
@@ -401,8 +425,29 @@ TEST_P(MonkeyTest, InvariantsHoldAfterEveryEvent) {
     Monkey monkey(GetParam());
     const std::string failure = monkey.Run(EnvNumber("OLV_MONKEY_EVENTS", kEventsPerSeed));
     if (!failure.empty()) ADD_FAILURE() << failure;
-    std::printf("seed %u: %lld events in %d games on %d windows\n", GetParam(),
-                static_cast<long long>(monkey.Delivered()), monkey.Games(), monkey.Windows());
+
+    // The games covered every mode, difficulty and arrangement, and most boards.
+    int32_t modes[3] = {}, difficulties[3] = {}, arrangements[2] = {}, boards[5] = {};
+    for (int32_t m = 0; m < 3; ++m)
+        for (int32_t d = 0; d < 3; ++d)
+            for (int32_t a = 0; a < 2; ++a)
+                for (int32_t b = 0; b < 5; ++b) {
+                    const int32_t n = monkey.Played(m, d, a, b);
+                    modes[m] += n;
+                    difficulties[d] += n;
+                    arrangements[a] += n;
+                    boards[b] += n;
+                }
+    std::printf("seed %u: %lld events, %d windows, %d games: modes %d/%d/%d, EASY/MEDIUM/HARD %d/%d/%d, "
+                "CROSS/PARALLEL %d/%d, boards %d/%d/%d/%d/%d\n",
+                GetParam(), static_cast<long long>(monkey.Delivered()), monkey.Windows(), monkey.Games(),
+                modes[0], modes[1], modes[2], difficulties[0], difficulties[1], difficulties[2],
+                arrangements[0], arrangements[1], boards[0], boards[1], boards[2], boards[3], boards[4]);
+    for (int32_t n : {modes[0], modes[1], modes[2], difficulties[0], difficulties[1], difficulties[2],
+                      arrangements[0], arrangements[1]})
+        EXPECT_GT(n, 0) << "a kind of game was never played";
+    // The boards past the first need won boards; over the eight seeds each is played.
+    EXPECT_GE(std::count_if(std::begin(boards), std::end(boards), [](int32_t n) { return n > 0; }), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyTest, ::testing::ValuesIn(Seeds()));
