@@ -36,24 +36,10 @@ alive() {
     [[ ${stat:0:1} != Z ]]
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 start_x() {
-    command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-    for tool in openbox xdotool xprop; do
-        command -v $tool >/dev/null || fail "$tool is missing (bash scripts/deps.sh test installs it)"
-    done
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    pids+=($!)
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "SKIP: Xvfb cannot start"; exit 77; }
-    export DISPLAY=":$(head -1 "$work/display")"
-    unset SDL_VIDEODRIVER WAYLAND_DISPLAY
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start"
+    xsession_start "$work"
+    pids+=("${xsession_pids[@]}")
 }
 
 # Starts the game in the current folder, where it keeps its settings; sets game_pid and window.
@@ -61,7 +47,7 @@ start_game() {
     SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
     pids+=($game_pid)
-    window=$(timeout 15 xdotool search --sync --onlyvisible --pid "$game_pid" --name '^Olvendra$' | head -1)
+    window=$(game_window "$game_pid")
     [[ -n $window ]] || fail "no window named Olvendra appeared"
     sleep 0.5
 }

@@ -1,27 +1,33 @@
-# A private X server with a window manager for tests and tools that drive the real window; sourced.
-# Defines: xsession_start WORKDIR (exports DISPLAY; returns 77 when Xvfb cannot start), xsession_stop,
-# and game_window PID (prints the game's window id once it is visible).
+# A private X server with a window manager, for the tests and tools that drive the real window; sourced.
+# xsession_start WORK: Xvfb on the first free display and openbox on it; exports DISPLAY. Exits the
+#   script with 77 (a skip) when there is no Xvfb or it cannot start, and with 1 when openbox does not.
+# xsession_stop: ends both.  game_window PID: prints the game's window id once it is visible.
 
 xsession_pids=()
 
 xsession_start() {
-    local work=$1
-    command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; return 77; }
+    local work=$1 tool
+    command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+    for tool in openbox xdotool xprop import; do
+        command -v $tool >/dev/null || { echo "FAIL: $tool is missing (bash scripts/deps.sh test)"; exit 1; }
+    done
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xsession_pids+=($!)
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || { cat "$work/xvfb.log" >&2; return 77; }
+    for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
+    [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "SKIP: Xvfb cannot start"; exit 77; }
     export DISPLAY=":$(head -1 "$work/display")"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+    # Borderless reaches the window manager only if it runs before the window is created.
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     xsession_pids+=($!)
-    # Borderless reaches the window manager only if it runs before the window is created.
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
-    echo "openbox did not start" >&2
-    return 1
+    cat "$work/openbox.log"
+    echo "FAIL: openbox did not start within 30 s"
+    xsession_stop
+    exit 1
 }
 
 xsession_stop() {
@@ -31,5 +37,5 @@ xsession_stop() {
 }
 
 game_window() {
-    timeout 15 xdotool search --sync --onlyvisible --pid "$1" --name '^Olvendra$' | head -1
+    timeout 30 xdotool search --sync --onlyvisible --pid "$1" --name '^Olvendra$' | head -1
 }
