@@ -91,7 +91,8 @@ TEST_F(Menu, ShowsTheOptionsOnItsPanel) {
     EXPECT_EQ(TextAt(form.BackBuffer, 56, 220, 5, 1), "START");
     // Glyphs stand on the darkened panel of the menu picture.
     const Bgr panel = PixelOf(form.Backdrop, 45, 125);
-    EXPECT_EQ(std::vector<int>({panel.b, panel.g, panel.r}), std::vector<int>({200 - 64, 180 - 64, 160 - 64}));
+    EXPECT_EQ(std::vector<int>({panel.b, panel.g, panel.r}),
+              std::vector<int>({200 - 64, 180 - 64, 160 - 64}));
     EXPECT_TRUE(SameRect(form.Backdrop, form.MenuImage, 0, 0, 360, 120));
     EXPECT_EQ(platform.Window, form.BackBuffer);
     EXPECT_EQ(platform.Sounds(), std::vector<std::string>{"FADE"});
