@@ -12,6 +12,7 @@ source "$root/tests/support/xsession.sh"
 
 work=$(mktemp -d)
 trap 'xsession_stop; rm -rf "$work"' EXIT
+trap 'echo "screenshots.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 xsession_start "$work"
 
 cd "$work" # a fresh settings file: the default options

@@ -30,9 +30,12 @@ xsession_start() {
     exit 1
 }
 
+# The game first, then the window manager and the server. A process may already have ended, and a caller
+# may run under `set -e`, so nothing here may fail.
 xsession_stop() {
-    for pid in "${xsession_pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    local i
+    for ((i = ${#xsession_pids[@]} - 1; i >= 0; i--)); do kill "${xsession_pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
     xsession_pids=()
 }
 
