@@ -53,6 +53,19 @@ inline int32_t WeightBalance(uint64_t own, uint64_t opp) {
     return sum;
 }
 
+// Up to this many empty squares, testing each of them costs less than generating the moves (measured
+// on the 12-ply endgame searches of olvendra-bench).
+constexpr int32_t kFewEmpties = 4;
+
+// The number of legal squares of `own`, on a board with `empties` empty squares.
+inline int32_t Mobility(uint64_t own, uint64_t opp, int32_t empties) {
+    if (empties > kFewEmpties) return PopCount(LegalMoves(own, opp));
+    int32_t n = 0;
+    for (uint64_t empty = ~(own | opp); empty != 0; empty &= empty - 1)
+        n += Flips(own, opp, LowestBit(empty)) != 0;
+    return n;
+}
+
 // What the search reads from the game once, at its root.
 struct SearchRoot {
     uint64_t own = 0; // discs of the side to move (Turn)
@@ -98,7 +111,7 @@ private:
     template <bool Max> int32_t Evaluate(uint64_t own, uint64_t opp) const {
         const int32_t sign = Max ? root_.maximizingSign : -root_.maximizingSign;
         if (root_.moveCount > kDiscCountingAfter) return sign * (PopCount(own) - PopCount(opp));
-        return sign * (WeightBalance(own, opp) + 3 * PopCount(LegalMoves(own, opp)));
+        return sign * (WeightBalance(own, opp) + 3 * Mobility(own, opp, PopCount(~(own | opp))));
     }
 
     void Enter() {
@@ -127,6 +140,9 @@ private:
         return w.alpha > w.beta;
     }
 
+    // How a node's move loop ended.
+    enum class Loop { kNoMove, kDone, kCut };
+
     // A node with `own` to move. Steps as in SearchOnBoard: 1. the hook; 3. a leaf scores at once;
     // 4. the node keeps only its parent's running value; 5. the moves in scan order; 6. the root
     // answers with its square; 7. a pass uses a ply.
@@ -135,53 +151,94 @@ private:
         Enter();
         if (depth == 0) return Evaluate<Max>(own, opp);
         Window w{Max ? kSearchLowest : alpha, Max ? beta : kSearchHighest, 0};
-        uint64_t moves = LegalMoves(own, opp);
-        if (moves == 0) {
+        const uint64_t empty = ~(own | opp);
+        // Near the end of the game trying each empty square is cheaper than generating the moves
+        // and then turning the discs of each: the turned discs tell whether the square is legal.
+        const Loop loop = PopCount(empty) <= kFewEmpties
+                              ? Moves<Max, false>(own, opp, empty, depth, w)
+                              : Moves<Max, true>(own, opp, LegalMoves(own, opp), depth, w);
+        if (loop == Loop::kNoMove) {
             if (!passAllowed) return Evaluate<Max>(own, opp);
             return Node<!Max>(opp, own, depth - 1, false, w.alpha, w.beta);
         }
-        const bool cut =
-            depth == 1 ? Frontier<Max>(own, opp, moves, w) : Interior<Max>(own, opp, moves, depth, w);
-        if (cut) return Max ? w.alpha : w.beta;
+        if (loop == Loop::kCut) return Max ? w.alpha : w.beta;
         if (depth == root_.searchDepth) return SquareCode(w.best / 8, w.best % 8);
         return Max ? w.alpha : w.beta;
     }
 
-    template <bool Max>
-    [[gnu::always_inline]] bool Interior(uint64_t own, uint64_t opp, uint64_t moves, int32_t depth,
+    // The children of the squares in `squares`, lowest bit first; when not `Legal`, squares that turn
+    // nothing are passed over.
+    template <bool Max, bool Legal>
+    [[gnu::always_inline]] Loop Moves(uint64_t own, uint64_t opp, uint64_t squares, int32_t depth,
+                                      Window& w) {
+        if (depth > 1) return Interior<Max, Legal>(own, opp, squares, depth, w);
+        if (root_.moveCount > kDiscCountingAfter) return CountingFrontier<Max, Legal>(own, opp, squares, w);
+        return WeightedFrontier<Max, Legal>(own, opp, squares, w);
+    }
+
+    template <bool Max, bool Legal>
+    [[gnu::always_inline]] Loop Interior(uint64_t own, uint64_t opp, uint64_t squares, int32_t depth,
                                          Window& w) {
-        for (; moves != 0; moves &= moves - 1) {
-            const int32_t square = LowestBit(moves);
+        Loop loop = Loop::kNoMove;
+        for (; squares != 0; squares &= squares - 1) {
+            const int32_t square = LowestBit(squares);
             const uint64_t turned = Flips(own, opp, square);
+            if (!Legal && turned == 0) continue;
+            loop = Loop::kDone;
             const int32_t v =
                 Node<!Max>(opp ^ turned, own ^ turned ^ SquareBit(square), depth - 1, true, w.alpha, w.beta);
-            if (Cuts<Max>(w, v, square)) return true;
+            if (Cuts<Max>(w, v, square)) return Loop::kCut;
         }
-        return false;
+        return loop;
     }
 
     // One ply above the leaves the children are scored here, each still counted and hooked as a node.
-    template <bool Max>
-    [[gnu::always_inline]] bool Frontier(uint64_t own, uint64_t opp, uint64_t moves, Window& w) {
-        if (root_.moveCount > kDiscCountingAfter) {
-            // A move turning n discs leaves the mover 2n + 1 discs further ahead.
-            const int32_t sign = Max ? root_.maximizingSign : -root_.maximizingSign;
-            const int32_t lead = PopCount(own) - PopCount(opp) + 1;
-            for (; moves != 0; moves &= moves - 1) {
-                const int32_t square = LowestBit(moves);
-                Enter();
-                if (Cuts<Max>(w, sign * (lead + 2 * PopCount(Flips(own, opp, square))), square)) return true;
-            }
-            return false;
-        }
-        for (; moves != 0; moves &= moves - 1) {
-            const int32_t square = LowestBit(moves);
+    // After move 48 a move turning n discs leaves the mover 2n + 1 discs further ahead.
+    template <bool Max, bool Legal>
+    [[gnu::always_inline]] Loop CountingFrontier(uint64_t own, uint64_t opp, uint64_t squares, Window& w) {
+        const int32_t sign = Max ? root_.maximizingSign : -root_.maximizingSign;
+        const int32_t lead = PopCount(own) - PopCount(opp) + 1;
+        Loop loop = Loop::kNoMove;
+        for (; squares != 0; squares &= squares - 1) {
+            const int32_t square = LowestBit(squares);
             const uint64_t turned = Flips(own, opp, square);
+            if (!Legal && turned == 0) continue;
+            loop = Loop::kDone;
             Enter();
-            if (Cuts<Max>(w, Evaluate<!Max>(opp ^ turned, own ^ turned ^ SquareBit(square)), square))
-                return true;
+            if (Cuts<Max>(w, sign * (lead + 2 * PopCount(turned)), square)) return Loop::kCut;
         }
-        return false;
+        return loop;
+    }
+
+    // Up to move 48 the children's weighted scores, without a full recount per child:
+    // 1. The mover's weight lead is counted once. A move adds its square's weight and takes each
+    //    turned disc from the other side, so the child's balance (seen by the child's mover, the
+    //    other side) is minus (lead + placed square + twice the turned discs).
+    // 2. The mobility term lies between 0 and 3 per empty square. When even its most favourable
+    //    value could not make the child taken, the child leaves the window as it is, and its
+    //    legal moves need not be generated.
+    // 3. Otherwise the child is scored exactly.
+    template <bool Max, bool Legal>
+    [[gnu::always_inline]] Loop WeightedFrontier(uint64_t own, uint64_t opp, uint64_t squares, Window& w) {
+        const int32_t sign = Max ? -root_.maximizingSign : root_.maximizingSign; // Evaluate<!Max>'s sign
+        const int32_t lead = WeightBalance(own, opp);
+        // Every child has one empty square fewer than this node.
+        const int32_t empties = PopCount(~(own | opp)) - 1;
+        // The score's reach towards the side the node prefers: up for a maximising node.
+        const int32_t reach = (sign > 0) == Max ? 3 * empties : 0;
+        Loop loop = Loop::kNoMove;
+        for (; squares != 0; squares &= squares - 1) {
+            const int32_t square = LowestBit(squares);
+            const uint64_t turned = Flips(own, opp, square);
+            if (!Legal && turned == 0) continue;
+            loop = Loop::kDone;
+            Enter();
+            const int32_t fixed = -sign * (lead + SquareWeights[square] + 2 * WeightBalance(turned, 0));
+            if (Max ? fixed + reach < w.alpha : fixed - reach > w.beta) continue;
+            const int32_t mobility = Mobility(opp ^ turned, own ^ turned ^ SquareBit(square), empties);
+            if (Cuts<Max>(w, fixed + sign * 3 * mobility, square)) return Loop::kCut;
+        }
+        return loop;
     }
 
     SearchRoot root_;
