@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# A player in the real window under Xvfb: the title, the menu, START, a move of the player and the
+# computer's reply seen on screen; then options changed in the menu, the program closed by its close box,
+# and the same options found again in the menu after a restart.
+set -u
+game=$(realpath "$1")
+work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+trap 'xsession_stop; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
+xsession_start "$work"
+cd "$work"
+
+start_game() {
+    SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    xsession_pids+=($game_pid)
+    window=$(game_window "$game_pid")
+    [[ -n $window ]] || fail "no window named Olvendra appeared"
+    sleep 0.5
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
+shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
+# What each square shows: B a black disc, W a white disc, . the board (discs are grey, the cloth green).
+squares() {
+    local format="" x y
+    for y in 0 1 2 3 4 5 6 7; do
+        for x in 0 1 2 3 4 5 6 7; do format+="%[pixel:p{$((40 + 40 * x)),$((40 + 40 * y))}] "; done
+    done
+    convert "$work/$1.png" -format "$format" info: | tr ' ' '\n' | sed -n 's/^srgb(\(.*\))$/\1/p' |
+        awk -F, '{ d = ($2 > $1 + 30 && $2 > $3 + 30) ? "." : (($1 + $2 + $3) / 3 < 128 ? "B" : "W");
+                   printf "%s", d } END { print "" }'
+}
+count() { local s=$1 c=$2; s=${s//[^$c]/}; echo ${#s}; }
+settings() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
+expect_end() {
+    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after $1"
+    wait "$game_pid" || fail "the program ended with an error after $1"
+}
+
+# 1. Title, menu, START; the first click takes the start message away.
+start_game
+shot title
+click 180 250 1.0
+shot menu
+cmp -s "$work/title.png" "$work/menu.png" && fail "the menu did not open"
+click 100 225 1.0
+click 180 180 0.5
+shot start
+board=$(squares start)
+[[ $(count "$board" B) == 2 && $(count "$board" W) == 2 ]] || fail "start position shows $board"
+
+# 2. Black plays D3; the computer's reply follows on screen: three discs each.
+click 160 120 3.0
+shot reply
+board=$(squares reply)
+[[ ${board:19:1} == B ]] || fail "no black disc on D3: $board"
+[[ $(count "$board" B) == 3 && $(count "$board" W) == 3 ]] || fail "after the reply the board shows $board"
+
+# 3. Back to the title, the menu: MODE, DIFFICULTY LEVEL and GENEALOGY stepped once each.
+click 349 11 1.0
+click 180 250 1.0
+for y in 135 150 165; do click 100 "$y" 0.3; done
+xdotool mousemove --window "$window" 180 300 # off the lines, so none stays highlighted
+sleep 0.3
+shot changed
+cmp -s "$work/menu.png" "$work/changed.png" && fail "the menu looks the same after three changes"
+click 349 11 1.0 # to the title
+click 349 11 0   # and the program ends
+expect_end "the close box on the title"
+expected=" 1 0 0 0 2 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+[[ $(settings) == "$expected" ]] || fail "olvend.dat holds [$(settings)], expected [$expected]"
+
+# 4. After a restart the menu shows the same options, pixel for pixel.
+start_game
+click 180 250 1.0
+xdotool mousemove --window "$window" 180 300
+sleep 0.3
+shot again
+compare -metric AE "$work/changed.png" "$work/again.png" null: 2>"$work/diff" ||
+    fail "the menu after a restart differs from the one left in $(cat "$work/diff") pixels"
