@@ -6,33 +6,16 @@
 set -u
 game=$1
 work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+trap 'xsession_stop; rm -rf "$work"' EXIT
 for tool in convert; do
     command -v $tool >/dev/null || fail "$tool is missing (bash scripts/deps.sh test installs it)"
 done
 
 # 1. A private X server on the first free display, and openbox on it.
 xsession_start "$work"
-pids+=("${xsession_pids[@]}")
-
-# The game, in a folder of its own where it keeps its settings; sets game_pid and window.
-start_game() {
-    SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
-    game_pid=$!
-    pids+=($game_pid)
-    window=$(game_window "$game_pid")
-    [[ -n $window ]] || { cat "$work/game.log"; fail "no window named Olvendra appeared"; }
-    sleep 0.5
-}
 
 # Waits up to $1 tenths of a second for the game to end; it must end with status 0.
 expect_end() {

@@ -2,13 +2,8 @@
 # Needs: work (a scratch folder), game (the program). Defines start_x, start_game, press, play_plan,
 # wait_for_search, expect_end_within, settings_bytes, fail.
 
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+trap 'xsession_stop; rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*"
     [[ -s $work/game.log ]] && { echo "--- the game's output:"; cat "$work/game.log"; }
@@ -36,21 +31,7 @@ alive() {
     [[ ${stat:0:1} != Z ]]
 }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
-start_x() {
-    xsession_start "$work"
-    pids+=("${xsession_pids[@]}")
-}
-
-# Starts the game in the current folder, where it keeps its settings; sets game_pid and window.
-start_game() {
-    SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
-    game_pid=$!
-    pids+=($game_pid)
-    window=$(game_window "$game_pid")
-    [[ -n $window ]] || fail "no window named Olvendra appeared"
-    sleep 0.5
-}
+start_x() { xsession_start "$work"; }
 
 press() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 

@@ -1,7 +1,9 @@
 # A private X server with a window manager, for the tests and tools that drive the real window; sourced.
 # xsession_start WORK: Xvfb on the first free display and openbox on it; exports DISPLAY. Exits the
 #   script with 77 (a skip) when there is no Xvfb or it cannot start, and with 1 when openbox does not.
-# xsession_stop: ends both.  game_window PID: prints the game's window id once it is visible.
+# xsession_stop: ends the game and both.  game_window PID: prints the game's window id once it is visible.
+# start_game: the program $game in the current folder (where it keeps its settings), its output in
+#   $work/game.log; sets game_pid and window; calls the script's `fail` when no window appears.
 
 xsession_pids=()
 
@@ -41,4 +43,13 @@ xsession_stop() {
 
 game_window() {
     timeout 30 xdotool search --sync --onlyvisible --pid "$1" --name '^Olvendra$' | head -1
+}
+
+start_game() {
+    SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    xsession_pids+=($game_pid)
+    window=$(game_window "$game_pid")
+    [[ -n $window ]] || fail "no window named Olvendra appeared"
+    sleep 0.5
 }

@@ -11,14 +11,6 @@ fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 
 xsession_start "$work"
 cd "$work"
 
-start_game() {
-    SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
-    game_pid=$!
-    xsession_pids+=($game_pid)
-    window=$(game_window "$game_pid")
-    [[ -n $window ]] || fail "no window named Olvendra appeared"
-    sleep 0.5
-}
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
 shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
 # What each square shows: B a black disc, W a white disc, . the board (discs are grey, the cloth green).
