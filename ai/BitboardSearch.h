@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "ai/Bitboard.h"
 #include "ai/ComputerPlayer.h"
@@ -44,13 +46,25 @@ static_assert(GroupsCoverEveryWeightedSquare(), "a square weight outside the gro
 
 } // namespace bitboard_detail
 
+namespace bitboard_detail {
+
+// Spelled out group by group, so that every mask and weight is an immediate operand.
+template <size_t... Group> inline int32_t WeightOf(uint64_t bits, std::index_sequence<Group...>) {
+    return ((kWeightGroups[Group].weight * PopCount(bits & kWeightGroups[Group].squares)) + ...);
+}
+
+} // namespace bitboard_detail
+
+// Sum of the weights of the squares in `bits`.
+[[gnu::always_inline]] inline int32_t WeightOf(uint64_t bits) {
+    constexpr size_t kGroups =
+        sizeof bitboard_detail::kWeightGroups / sizeof bitboard_detail::kWeightGroups[0];
+    return bitboard_detail::WeightOf(bits, std::make_index_sequence<kGroups>());
+}
+
 // Sum of the weights of `own`'s squares minus those of `opp`'s squares.
 inline int32_t WeightBalance(uint64_t own, uint64_t opp) {
-    int32_t sum = 0;
-    for (const auto& group : bitboard_detail::kWeightGroups) {
-        sum += group.weight * (PopCount(own & group.squares) - PopCount(opp & group.squares));
-    }
-    return sum;
+    return WeightOf(own) - WeightOf(opp);
 }
 
 // Up to this many empty squares, testing each of them costs less than generating the moves (measured
@@ -58,7 +72,7 @@ inline int32_t WeightBalance(uint64_t own, uint64_t opp) {
 constexpr int32_t kFewEmpties = 4;
 
 // The number of legal squares of `own`, on a board with `empties` empty squares.
-inline int32_t Mobility(uint64_t own, uint64_t opp, int32_t empties) {
+[[gnu::always_inline]] inline int32_t Mobility(uint64_t own, uint64_t opp, int32_t empties) {
     if (empties > kFewEmpties) return PopCount(LegalMoves(own, opp));
     int32_t n = 0;
     for (uint64_t empty = ~(own | opp); empty != 0; empty &= empty - 1)
@@ -107,11 +121,13 @@ public:
 private:
     // The leaf score, as ComputerPlayer::Evaluate: up to move 48 the mover's weights minus the other
     // side's plus 3 per legal move of the mover, after it the mover's discs minus the other side's;
-    // negated when the mover is not the computer.
-    template <bool Max> int32_t Evaluate(uint64_t own, uint64_t opp) const {
+    // negated when the mover is not the computer. `mobility` is the mover's number of legal moves when
+    // the caller knows it.
+    template <bool Max> int32_t Evaluate(uint64_t own, uint64_t opp, int32_t mobility = -1) const {
         const int32_t sign = Max ? root_.maximizingSign : -root_.maximizingSign;
         if (root_.moveCount > kDiscCountingAfter) return sign * (PopCount(own) - PopCount(opp));
-        return sign * (WeightBalance(own, opp) + 3 * Mobility(own, opp, PopCount(~(own | opp))));
+        if (mobility < 0) mobility = Mobility(own, opp, PopCount(~(own | opp)));
+        return sign * (WeightBalance(own, opp) + 3 * mobility);
     }
 
     void Enter() {
@@ -158,7 +174,9 @@ private:
                               ? Moves<Max, false>(own, opp, empty, depth, w)
                               : Moves<Max, true>(own, opp, LegalMoves(own, opp), depth, w);
         if (loop == Loop::kNoMove) {
-            if (!passAllowed) return Evaluate<Max>(own, opp);
+            // The line ends on a second pass in a row; the mover, just found without a move, adds no
+            // mobility.
+            if (!passAllowed) return Evaluate<Max>(own, opp, 0);
             return Node<!Max>(opp, own, depth - 1, false, w.alpha, w.beta);
         }
         if (loop == Loop::kCut) return Max ? w.alpha : w.beta;
@@ -233,7 +251,7 @@ private:
             if (!Legal && turned == 0) continue;
             loop = Loop::kDone;
             Enter();
-            const int32_t fixed = -sign * (lead + SquareWeights[square] + 2 * WeightBalance(turned, 0));
+            const int32_t fixed = -sign * (lead + SquareWeights[square] + 2 * WeightOf(turned));
             if (Max ? fixed + reach < w.alpha : fixed - reach > w.beta) continue;
             const int32_t mobility = Mobility(opp ^ turned, own ^ turned ^ SquareBit(square), empties);
             if (Cuts<Max>(w, fixed + sign * 3 * mobility, square)) return Loop::kCut;
