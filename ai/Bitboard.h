@@ -92,11 +92,12 @@ inline constexpr Rays kRays = MakeRays();
 }
 
 // Towards lower bits it is the highest such bit; bit 0 stands in when the ray holds none, and is then
-// either the opponent's or off the ray, so it closes nothing.
+// either the opponent's or off the ray, so it closes nothing. The ray's squares above the closing
+// disc are those of 0 - (closer << 1), which is empty when nothing closes.
 [[gnu::always_inline]] inline uint64_t FlipsDown(uint64_t own, uint64_t opp, uint64_t ray) {
     const uint64_t stop = (~opp & ray) | 1;
     const uint64_t closer = SquareBit(63 - __builtin_clzll(stop)) & own & ray;
-    return ray & (0 - (closer << 1)) & (0 - static_cast<uint64_t>(closer != 0));
+    return ray & (0 - (closer << 1));
 }
 
 } // namespace bitboard_detail
