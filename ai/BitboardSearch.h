@@ -44,10 +44,6 @@ constexpr bool GroupsCoverEveryWeightedSquare() {
 }
 static_assert(GroupsCoverEveryWeightedSquare(), "a square weight outside the groups would be lost");
 
-} // namespace bitboard_detail
-
-namespace bitboard_detail {
-
 // Spelled out group by group, so that every mask and weight is an immediate operand.
 template <size_t... Group> inline int32_t WeightOf(uint64_t bits, std::index_sequence<Group...>) {
     return ((kWeightGroups[Group].weight * PopCount(bits & kWeightGroups[Group].squares)) + ...);
