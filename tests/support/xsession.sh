@@ -1,6 +1,7 @@
 # A private X server with a window manager, for the tests and tools that drive the real window; sourced.
 # xsession_start WORK: Xvfb on the first free display and openbox on it; exports DISPLAY. Exits the
-#   script with 77 (a skip) when there is no Xvfb or it cannot start, and with 1 when openbox does not.
+#   script with 77 (a skip) when there is no Xvfb or it cannot start, and with 1 when no server with
+#   openbox answers after three attempts.
 # xsession_stop: ends the game and both.  game_window PID: prints the game's window id once it is visible.
 # start_game: the program $game in the current folder (where it keeps its settings), its output in
 #   $work/game.log; sets game_pid and window; calls the script's `fail` when no window appears.
@@ -8,17 +9,34 @@
 xsession_pids=()
 
 xsession_start() {
-    local work=$1 tool
+    local work=$1 tool attempt
     command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-    for tool in openbox xdotool xprop import; do
+    for tool in openbox xdotool xprop xdpyinfo import; do
         command -v $tool >/dev/null || { echo "FAIL: $tool is missing (bash scripts/deps.sh test)"; exit 1; }
     done
+    # Several tests start servers at once on a busy machine; a server that does not answer is replaced.
+    for attempt in 1 2 3; do
+        xsession_try "$work" && return 0
+        xsession_stop
+    done
+    echo "--- Xvfb:"; cat "$work/xvfb.log"
+    echo "--- openbox:"; cat "$work/openbox.log"
+    echo "FAIL: no X server with a window manager after three attempts"
+    exit 1
+}
+
+# One attempt: Xvfb on the first free display, answering; then openbox, managing it.
+xsession_try() {
+    local work=$1
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xsession_pids+=($!)
     for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
     [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "SKIP: Xvfb cannot start"; exit 77; }
     export DISPLAY=":$(head -1 "$work/display")"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || return 1
     # Borderless reaches the window manager only if it runs before the window is created.
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     xsession_pids+=($!)
@@ -26,10 +44,7 @@ xsession_start() {
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
-    cat "$work/openbox.log"
-    echo "FAIL: openbox did not start within 30 s"
-    xsession_stop
-    exit 1
+    return 1
 }
 
 # The game first, then the window manager and the server. A process may already have ended, and a caller
