@@ -54,28 +54,31 @@ bool FindIconAsset(const std::string& name, int32_t size, AssetData& out) {
     return Lookup(AssetType::Icon, name, size, out);
 }
 
-bool LoadJpegAsset(const std::string& name, Bitmap& out, std::string& error) {
+namespace {
+
+// Finds the named asset of a type and decodes it; either failure is an error that names the asset.
+template <typename Decoded>
+bool Load(AssetType type, const std::string& name,
+          bool (*decode)(const uint8_t*, size_t, Decoded&, std::string&), Decoded& out, std::string& error) {
     AssetData data;
-    if (!FindAsset(AssetType::Jpeg, name, data)) return Missing(AssetType::Jpeg, name, error);
+    if (!FindAsset(type, name, data)) return Missing(type, name, error);
     std::string reason;
-    if (!DecodeJpeg(data.Data, data.Size, out, reason)) return Damaged(AssetType::Jpeg, name, reason, error);
+    if (!decode(data.Data, data.Size, out, reason)) return Damaged(type, name, reason, error);
     return true;
+}
+
+} // namespace
+
+bool LoadJpegAsset(const std::string& name, Bitmap& out, std::string& error) {
+    return Load(AssetType::Jpeg, name, DecodeJpeg, out, error);
 }
 
 bool LoadBitmapAsset(const std::string& name, Bitmap& out, std::string& error) {
-    AssetData data;
-    if (!FindAsset(AssetType::Bitmap, name, data)) return Missing(AssetType::Bitmap, name, error);
-    std::string reason;
-    if (!DecodeBmp(data.Data, data.Size, out, reason)) return Damaged(AssetType::Bitmap, name, reason, error);
-    return true;
+    return Load(AssetType::Bitmap, name, DecodeBmp, out, error);
 }
 
 bool LoadWaveAsset(const std::string& name, Wave& out, std::string& error) {
-    AssetData data;
-    if (!FindAsset(AssetType::Wave, name, data)) return Missing(AssetType::Wave, name, error);
-    std::string reason;
-    if (!DecodeWav(data.Data, data.Size, out, reason)) return Damaged(AssetType::Wave, name, reason, error);
-    return true;
+    return Load(AssetType::Wave, name, DecodeWav, out, error);
 }
 
 bool LoadIconAsset(int32_t size, Bitmap& out, std::string& error) {
