@@ -2,6 +2,7 @@
 #include <cassert>
 
 #include "app/Unit1.h"
+#include "render/RenderShared.h"
 
 namespace olv {
 
@@ -20,7 +21,6 @@ int32_t SquareOfPixel(int32_t pixel) {
 
 // Both starts share every step; they differ in who plays black, the start text and how Busy is left.
 static void BeginGame(TForm1& form, uint8_t computerIsBlack, const char* startText) {
-    assert(form.BoardType >= 0 && form.BoardType <= kLastBoard);
     // 1. The frame on screen, the options menu, is the start of the fade.
     Bitmap work(kWindowSize, kWindowSize);
     form.CopyFrame(work, form.BackBuffer);
@@ -29,8 +29,8 @@ static void BeginGame(TForm1& form, uint8_t computerIsBlack, const char* startTe
     form.Stage = 2;
     form.ComputerIsBlack = computerIsBlack;
     // 3. The board picture, both as the frame's start and as what shows around discs and glyphs.
-    form.CopyFrame(form.BackBuffer, form.BoardImages[form.BoardType]);
-    form.SetBackdrop(form.BoardImages[form.BoardType]);
+    form.CopyFrame(form.BackBuffer, BoardPicture(form));
+    form.SetBackdrop(BoardPicture(form));
     // 4. The starting position; with Busy set the start frame shows no hints.
     form.ResetBoard();
     form.Busy = 1;
