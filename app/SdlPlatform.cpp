@@ -30,7 +30,8 @@ extern "C" void OnQuitSignal(int) {
 
 // The search asks for a dispatch at every node. Looking at the clock only every 1024th call and pumping
 // only when 2 ms have passed keeps its cost below 2 % (pumping X costs 1-2 us, about 100 nodes), while
-// paints and drags are still handled within a few milliseconds.
+// paints and drags are still handled within a few milliseconds. The game dispatches in full before and
+// after each search, so a short search that never reaches the 1024th call still handles every event.
 constexpr uint32_t kCallsPerClockRead = 1024;
 constexpr int64_t kDispatchEveryNs = 2'000'000;
 // A long wait still notices a request to quit within this time.
@@ -200,7 +201,7 @@ void SdlPlatform::Run() {
     }
 }
 
-void SdlPlatform::DispatchPending() {
+void SdlPlatform::ProcessMessages() {
     if (window_ == nullptr) return;
     SDL_PumpEvents();
     lastDispatchNs_ = MonotonicNs();
@@ -259,13 +260,13 @@ void SdlPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int
     SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
 }
 
-void SdlPlatform::ProcessMessages() {
-    // The search calls this at every node: most calls only count, and only the 1024th looks at the
-    // clock and the quit state.
-    if (++processCalls_ % kCallsPerClockRead != 0) return;
-    if (closing_ || QuitRequested()) return;
-    if (MonotonicNs() - lastDispatchNs_ < kDispatchEveryNs) return;
-    DispatchPending();
+bool SdlPlatform::ProcessMessagesInSearch() {
+    // Most calls only count; the 1024th looks at the clock, and dispatches once 2 ms have passed.
+    if (++processCalls_ % kCallsPerClockRead != 0) return false;
+    if (closing_ || QuitRequested()) return true;
+    if (MonotonicNs() - lastDispatchNs_ < kDispatchEveryNs) return false;
+    ProcessMessages();
+    return true;
 }
 
 void SdlPlatform::Sleep(int32_t ms) {

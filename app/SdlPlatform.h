@@ -42,8 +42,6 @@ public:
     bool LoadAssets(std::string& error);
     // Shows the window and runs the event loop until Close or a quit request.
     void Run();
-    // Runs the handlers of all events now pending, whatever the time since the last dispatch.
-    void DispatchPending();
 
     // Termination signals (SIGTERM, SIGINT, SIGHUP) request a quit instead of killing the program.
     static void CatchQuitSignals();
@@ -52,6 +50,7 @@ public:
     void DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
                       int32_t y) override;
     void ProcessMessages() override;
+    bool ProcessMessagesInSearch() override;
     void Sleep(int32_t ms) override;
     void PlaySound(const std::string& name) override;
     void SetTopmost() override;

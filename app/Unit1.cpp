@@ -55,11 +55,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::ProcessMessages() {
-    platform_.ProcessMessages();
-    // The search comes here at every node, some 40 million a second; every 256th node is a few
-    // microseconds apart and keeps the look at the quit state out of the search's cost.
-    constexpr uint32_t kQuitLookEvery = 256;
-    if (++searchCalls_ % kQuitLookEvery == 0 && platform_.QuitRequested()) throw SearchAbandoned{};
+    // The search comes here at every node, some 40 million a second; the platform dispatches only now
+    // and then, and the quit state is looked at with each dispatch.
+    if (platform_.ProcessMessagesInSearch() && platform_.QuitRequested()) throw SearchAbandoned{};
 }
 
 bool TForm1::FormCreate() {

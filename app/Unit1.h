@@ -78,6 +78,7 @@ public:
     void BoardClick(int32_t X, int32_t Y);
     void ComputerTurn();
     void CheckGameOver();
+    bool SearchReply(int32_t& result);
 
     // Settings file (match/).
     void LoadSettings();
@@ -97,7 +98,6 @@ protected:
 
 private:
     Platform& platform_;
-    uint32_t searchCalls_ = 0; // dispatch requests of the search, for the look at the quit state
 };
 
 } // namespace olv

@@ -67,6 +67,23 @@ static void PlayMove(TForm1& form, MoveRecord& record, int32_t x, int32_t y) {
     form.DrawBoard();
 }
 
+// The computer's search, with every pending event handled at its first and its last node while Busy is
+// 1: a press made during the player's own move, however short the search, then plays nothing rather than
+// waiting in the queue to be played as the player's next move. False when the program is asked to end
+// before or during the search; Board and Turn then still hold the position.
+bool TForm1::SearchReply(int32_t& result) {
+    assert(Busy == 1);
+    platform().ProcessMessages();
+    if (platform().QuitRequested()) return false;
+    try {
+        result = Search(1, SearchDepth, 1, kSearchLowest, kSearchHighest);
+    } catch (const SearchAbandoned&) {
+        return false;
+    }
+    platform().ProcessMessages();
+    return !platform().QuitRequested();
+}
+
 static void AnnouncePass(TForm1& form) {
     form.platform().PlaySound("MES");
     form.DrawMessage("PASS!");
@@ -125,11 +142,7 @@ void TForm1::ComputerTurn() {
         // 5.-6. The search, deeper in the endgame, answers with the square x + 8y.
         SearchDepth = RootDepth();
         int32_t r = 0;
-        try {
-            r = Search(1, SearchDepth, 1, kSearchLowest, kSearchHighest);
-        } catch (const SearchAbandoned&) {
-            return; // the program is ending: Board and Turn still hold the position, no reply is played
-        }
+        if (!SearchReply(r)) return; // the program is ending: no reply is played
         const int32_t x = r % 8;
         const int32_t y = r / 8;
         assert(CanPlace(x, y));

@@ -17,8 +17,8 @@ constexpr ShiftState ssLeft = 8;
 
 constexpr int32_t kWindowSize = 360;
 
-// What the window delivers to the game. The platform calls these from its event loop and from
-// ProcessMessages, which the computer's search calls at every node.
+// What the window delivers to the game. The platform calls these from its event loop, from
+// ProcessMessages and from ProcessMessagesInSearch.
 class WindowEvents {
 public:
     virtual ~WindowEvents() = default;
@@ -42,6 +42,10 @@ public:
                               int32_t y) = 0;
     // Runs the handlers of all pending events before it returns.
     virtual void ProcessMessages() = 0;
+    // The computer's search asks this at every node. It may only count, as long as the handlers of
+    // pending events still run at least every 2 ms while the search goes on. True when it ran them and
+    // looked at the quit state; the caller then asks QuitRequested.
+    virtual bool ProcessMessagesInSearch() = 0;
     // Blocks for ms milliseconds; no event is handled meanwhile.
     virtual void Sleep(int32_t ms) = 0;
     // Starts the named sound and returns at once; a new sound cuts off the one still playing.

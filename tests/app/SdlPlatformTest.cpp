@@ -120,7 +120,7 @@ TEST_F(SdlPlatformTest, PressesCarryTheirButtonAndTheLeftButtonHeldInEventOrder)
     PushButton(true, SDL_BUTTON_MIDDLE, 7, 8); // the left button is still down
     PushButton(true, SDL_BUTTON_X1, 9, 9);     // not a button of the game
     PushMove(-3, 400);                         // outside the window while the button is held
-    platform.DispatchPending();
+    platform.ProcessMessages();
     const std::vector<Recorded> expected = {
         {'D', MouseButton::Left, ssLeft, 10, 20}, {'M', MouseButton::Left, ssLeft, 11, 21},
         {'D', MouseButton::Right, 0, 30, 40},     {'D', MouseButton::Left, ssLeft, 5, 6},
@@ -131,7 +131,7 @@ TEST_F(SdlPlatformTest, PressesCarryTheirButtonAndTheLeftButtonHeldInEventOrder)
 
 TEST_F(SdlPlatformTest, ExposureRepaints) {
     PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-    platform.DispatchPending();
+    platform.ProcessMessages();
     ASSERT_EQ(sink.events.size(), 1u);
     EXPECT_EQ(sink.events[0].kind, 'P');
 }
@@ -139,21 +139,21 @@ TEST_F(SdlPlatformTest, ExposureRepaints) {
 TEST_F(SdlPlatformTest, SearchDispatchLooksAtTheClockEvery1024thCall) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     PushButton(true, SDL_BUTTON_LEFT, 1, 2);
-    for (int i = 0; i < 1023; ++i) platform.ProcessMessages();
+    for (int i = 0; i < 1023; ++i) platform.ProcessMessagesInSearch();
     EXPECT_TRUE(sink.events.empty());
     const auto dispatched = std::chrono::steady_clock::now();
-    platform.ProcessMessages();
+    platform.ProcessMessagesInSearch();
     EXPECT_EQ(sink.events.size(), 1u);
 
     // Right after a dispatch, the next 1024th call finds less than 2 ms passed and pumps nothing (unless
     // this test was held up for that long).
     PushButton(true, SDL_BUTTON_LEFT, 3, 4);
-    for (int i = 0; i < 1024; ++i) platform.ProcessMessages();
+    for (int i = 0; i < 1024; ++i) platform.ProcessMessagesInSearch();
     if (std::chrono::steady_clock::now() - dispatched < std::chrono::milliseconds(2)) {
         EXPECT_EQ(sink.events.size(), 1u);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    for (int i = 0; i < 1024; ++i) platform.ProcessMessages();
+    for (int i = 0; i < 1024; ++i) platform.ProcessMessagesInSearch();
     EXPECT_EQ(sink.events.size(), 2u);
 }
 
@@ -164,7 +164,7 @@ TEST_F(SdlPlatformTest, WaitsBlockAndDispatchNothing) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
     EXPECT_TRUE(sink.events.empty());
     EXPECT_FALSE(platform.QuitRequested());
-    platform.DispatchPending();
+    platform.ProcessMessages();
     EXPECT_EQ(sink.events.size(), 1u); // still queued, in order
 }
 
@@ -177,8 +177,8 @@ TEST_F(SdlPlatformTest, CloseRequestDuringAWaitEndsItAndStopsAllDispatch) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_TRUE(platform.QuitRequested());
 
-    platform.DispatchPending();
-    for (int i = 0; i < 5000; ++i) platform.ProcessMessages();
+    platform.ProcessMessages();
+    for (int i = 0; i < 5000; ++i) platform.ProcessMessagesInSearch();
     EXPECT_TRUE(sink.events.empty());
     const auto again = std::chrono::steady_clock::now();
     platform.Sleep(1000);

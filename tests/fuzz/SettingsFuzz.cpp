@@ -19,6 +19,7 @@ public:
     void SetEventSink(olv::WindowEvents*) override {}
     void DrawOnWindow(const olv::Bitmap&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
     void ProcessMessages() override {}
+    bool ProcessMessagesInSearch() override { return false; }
     void Sleep(int32_t) override {}
     void PlaySound(const std::string&) override {}
     void SetTopmost() override {}

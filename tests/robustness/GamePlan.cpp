@@ -25,10 +25,10 @@ namespace {
 // The recording platform, noting when within a press the search first asks for a dispatch.
 class PlanPlatform : public RecordingPlatform {
 public:
-    void ProcessMessages() override {
+    bool ProcessMessagesInSearch() override {
         if (Nodes == 0) SleptBeforeSearch = TotalSleepMs();
         ++Nodes;
-        RecordingPlatform::ProcessMessages();
+        return RecordingPlatform::ProcessMessagesInSearch();
     }
     int64_t Nodes = 0;
     int32_t SleptBeforeSearch = 0;

@@ -1,5 +1,6 @@
-// A request to end the program during the computer's search: the search stops within a few hundred
-// nodes, no reply is played, and the press's handling ends with the position as the human left it.
+// A request to end the program before or during the computer's search: the search stops at its next
+// dispatch or never starts, no reply is played, and the press's handling ends with the position as the
+// human left it; a game the reply would have won unlocks no board.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -34,13 +35,16 @@ protected:
     int32_t humanMove = -1;
 };
 
-TEST_F(QuitInSearch, TheSearchStopsAndNoReplyIsPlayed) {
+TEST_F(QuitInSearch, TheSearchStopsAtItsNextDispatchAndNoReplyIsPlayed) {
     SetUpLateHardGame();
-    // Asked to end at the search's first node, as a signal or a close request would arrive.
-    platform.Pending.push_back([this](WindowEvents&) { platform.QuitAsked = true; });
+    platform.SearchDispatchEvery = 1024;
+    // Handled as the search starts; it queues the request, which arrives while the search runs.
+    platform.Pending.push_back([this](WindowEvents&) {
+        platform.Pending.push_back([this](WindowEvents&) { platform.QuitAsked = true; });
+    });
     PressHumanMove();
 
-    EXPECT_LE(platform.ProcessCalls, 256) << "the search looks at the quit state every 256 nodes";
+    EXPECT_EQ(platform.SearchCalls, 1024) << "the quit state is looked at with every dispatch";
     EXPECT_EQ(form.MoveCount, 48) << "the human's move is kept, the computer's reply is not played";
     EXPECT_EQ(form.Turn, 1);
     EXPECT_EQ(form.Busy, 0);
@@ -50,10 +54,87 @@ TEST_F(QuitInSearch, TheSearchStopsAndNoReplyIsPlayed) {
 
 TEST_F(QuitInSearch, WithoutARequestTheSameSearchRunsOnAndReplies) {
     SetUpLateHardGame();
+    platform.SearchDispatchEvery = 1024;
     PressHumanMove();
 
-    EXPECT_GT(platform.ProcessCalls, 10'000) << "a 12-ply search is far longer than the stop above";
+    EXPECT_GT(platform.SearchCalls, 1024) << "a 12-ply search is longer than the stop above";
     EXPECT_GE(form.MoveCount, 49);
+}
+
+// The human's move ends one short of a full board and the computer's only reply would fill it with the
+// human ahead: a won game that unlocks the next board.
+class QuitBeforeTheReply : public GameTest {
+protected:
+    void SetUpWinningFinish() {
+        std::mt19937 rng(11);
+        for (int32_t attempt = 0; attempt < 20000 && humanMove < 0; ++attempt) {
+            GameCore position;
+            PlayRandomGame(position, 0, 58, rng);
+            if (position.MoveCount != 58 || position.Turn != 0) continue;
+            for (int32_t i = 0; i < 64 && humanMove < 0; ++i) {
+                if (position.CanPlace(i % 8, i / 8) && ReplyFillsTheBoardAndBlackWins(position, i)) {
+                    SetPosition(position);
+                    humanMove = i;
+                }
+            }
+        }
+        ASSERT_GE(humanMove, 0);
+    }
+
+    static bool ReplyFillsTheBoardAndBlackWins(GameCore game, int32_t move) {
+        MoveRecord record;
+        const auto play = [&](int32_t square) {
+            GameCore::InitMove(record, square % 8, square / 8);
+            game.FlipAll(record);
+            game.PutDisc(square % 8, square / 8);
+            ++game.MoveCount;
+        };
+        play(move);
+        int32_t reply = -1;
+        for (int32_t i = 0; i < 64; ++i) {
+            if (game.CanPlace(i % 8, i / 8)) reply = i;
+        }
+        if (reply < 0) return false;
+        play(reply);
+        return game.CountDiscs(kBlack) > 32;
+    }
+
+    // The settings as the end of the program writes them.
+    std::vector<uint8_t> SavedSettings() {
+        form.FormDestroy();
+        return platform.Files[kSettingsFileName];
+    }
+
+    int32_t humanMove = -1;
+};
+
+TEST_F(QuitBeforeTheReply, AQuitDuringThePlayersMoveSearchesNothingAndKeepsTheBoards) {
+    SetUpWinningFinish();
+    form.Difficulty = 0;
+    // The request arrives while the player's disc is being put down.
+    platform.OnDraw = [this](const RecordingPlatform&) { platform.QuitAsked = true; };
+    form.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(humanMove % 8), SquarePixel(humanMove / 8));
+
+    EXPECT_EQ(platform.SearchCalls, 0) << "no reply is searched once the program is asked to end";
+    EXPECT_EQ(form.MoveCount, 59);
+    EXPECT_EQ(form.Stage, 2);
+    EXPECT_EQ(form.BoardsUnlocked, 0);
+    const std::vector<uint8_t> saved = SavedSettings();
+    ASSERT_EQ(saved.size(), 28u);
+    EXPECT_EQ(saved[20] | saved[24], 0) << "BoardType and BoardsUnlocked as they were";
+}
+
+TEST_F(QuitBeforeTheReply, WithoutAQuitTheReplyEndsTheGameAndWinsABoard) {
+    SetUpWinningFinish();
+    form.Difficulty = 0;
+    form.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(humanMove % 8), SquarePixel(humanMove / 8));
+
+    EXPECT_EQ(form.MoveCount, 60);
+    EXPECT_EQ(form.Stage, -1);
+    EXPECT_EQ(form.BoardsUnlocked, 1);
+    const std::vector<uint8_t> saved = SavedSettings();
+    ASSERT_EQ(saved.size(), 28u);
+    EXPECT_EQ(saved[24], 1);
 }
 
 } // namespace

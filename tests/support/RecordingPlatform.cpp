@@ -1,6 +1,8 @@
 // The recording fake of the platform used by the headless tests.
 #include "tests/support/RecordingPlatform.h"
 
+#include <iterator>
+
 namespace olv {
 
 RecordingPlatform::RecordingPlatform() : Window(kWindowSize, kWindowSize) {}
@@ -14,11 +16,27 @@ void RecordingPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t s
 
 void RecordingPlatform::ProcessMessages() {
     ++ProcessCalls;
-    if (Pending.empty() || sink_ == nullptr) return;
+    if (Pending.empty() || sink_ == nullptr || QuitAsked) return;
     auto events = std::move(Pending);
     Pending.clear();
     Calls.push_back({Kind::Process, "", static_cast<int32_t>(events.size())});
-    for (auto& event : events) event(*sink_);
+    // As on the desktop, a quit request stops the dispatch; what is left stays queued.
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (QuitAsked) {
+            Pending.insert(Pending.begin(),
+                           std::make_move_iterator(events.begin() + static_cast<ptrdiff_t>(i)),
+                           std::make_move_iterator(events.end()));
+            return;
+        }
+        events[i](*sink_);
+    }
+}
+
+bool RecordingPlatform::ProcessMessagesInSearch() {
+    ++SearchCalls;
+    if (SearchDispatchEvery == 0 || SearchCalls % SearchDispatchEvery != 0) return false;
+    ProcessMessages();
+    return true;
 }
 
 void RecordingPlatform::Sleep(int32_t ms) {

@@ -30,6 +30,10 @@ public:
     bool Closed = false;
     bool QuitAsked = false; // what QuitRequested answers
     int32_t ProcessCalls = 0;
+    // The search's calls. Like the desktop's, they dispatch nothing in a short search: only every
+    // SearchDispatchEvery-th call runs ProcessMessages (0: never).
+    int64_t SearchCalls = 0;
+    int64_t SearchDispatchEvery = 0;
     // Events that the next ProcessMessages delivers, in order (re-entry during a search).
     std::vector<std::function<void(WindowEvents&)>> Pending;
     // Called after every draw on the window, e.g. to keep the frames of a fade.
@@ -39,6 +43,7 @@ public:
     void DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
                       int32_t y) override;
     void ProcessMessages() override;
+    bool ProcessMessagesInSearch() override;
     void Sleep(int32_t ms) override;
     void PlaySound(const std::string& name) override;
     void SetTopmost() override;

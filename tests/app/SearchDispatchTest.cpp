@@ -1,0 +1,111 @@
+// The game on the SDL2 platform itself (dummy video and audio drivers): a press that waits in SDL's queue
+// while the player's own move animates is handled inside the computer's search and plays nothing.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <string>
+
+#include "app/SdlPlatform.h"
+#include "app/Unit1.h"
+
+namespace olv {
+namespace {
+
+constexpr int32_t SquarePixel(int32_t v) {
+    return 40 + 40 * v;
+}
+
+void Play(ComputerPlayer& game, int32_t square) {
+    MoveRecord record;
+    GameCore::InitMove(record, square % 8, square / 8);
+    game.FlipAll(record);
+    game.PutDisc(square % 8, square / 8);
+    ++game.MoveCount;
+}
+
+// A square that black may play once the computer has answered the player's move: a press there handled
+// after the reply would be played.
+int32_t SquareLegalAfterTheReply(const ComputerPlayer& position, int32_t playerMove) {
+    ComputerPlayer game(position);
+    Play(game, playerMove);
+    game.SearchDepth = game.RootDepth();
+    Play(game, game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest));
+    for (int32_t square = 0; square < 64; ++square) {
+        if (game.CanPlace(square % 8, square / 8)) return square;
+    }
+    return -1;
+}
+
+class GameOnSdl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        ASSERT_TRUE(platform.LoadAssets(error)) << error;
+        ASSERT_TRUE(form.FormCreate());
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    // A human-against-computer game at the given strength, the start message already clicked away.
+    void StartGame(int32_t difficulty) {
+        form.Mode = 0;
+        form.Difficulty = difficulty;
+        form.Arrangement = 0;
+        form.SearchNodes = 0;
+        form.StartGame();
+        form.FormMouseDown(MouseButton::Left, ssLeft, 180, 180);
+        ASSERT_EQ(form.AwaitFirstClick, 0);
+    }
+
+    void QueuePress(int32_t X, int32_t Y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.windowID = SDL_GetWindowID(platform.Window());
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = X;
+        event.button.y = Y;
+        SDL_PushEvent(&event);
+    }
+
+    int QueuedPresses() {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN);
+    }
+
+    SdlPlatform platform;
+    TForm1 form{platform};
+};
+
+// EASY searches a handful of nodes and MEDIUM a few hundred in the opening: far fewer than the calls
+// after which the search's own dispatch first looks at the clock.
+TEST_F(GameOnSdl, APressDuringThePlayersMoveIsTakenByTheShortSearchAndPlaysNothing) {
+    for (int32_t difficulty : {0, 1}) {
+        SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+        StartGame(difficulty);
+        const int32_t c4 = 2 + 3 * 8;
+        const int32_t second = SquareLegalAfterTheReply(form, c4);
+        ASSERT_GE(second, 0);
+        QueuePress(SquarePixel(second % 8), SquarePixel(second / 8));
+        form.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(2), SquarePixel(3));
+        EXPECT_EQ(QueuedPresses(), 0) << "the press is still queued and would be played after the reply";
+        EXPECT_EQ(form.MoveCount, 2) << "the player's move and the computer's reply, nothing else";
+        EXPECT_EQ(form.Board[2 * 8 + 3], 1);
+        EXPECT_EQ(form.Busy, 0);
+        EXPECT_EQ(form.Turn, 0);
+    }
+}
+
+TEST_F(GameOnSdl, AQuitRequestedDuringThePlayersMoveSearchesAndPlaysNoReply) {
+    StartGame(1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    form.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(2), SquarePixel(3));
+    EXPECT_TRUE(platform.QuitRequested());
+    EXPECT_EQ(form.MoveCount, 1) << "only the player's own move";
+    EXPECT_EQ(form.SearchNodes, 0u) << "no reply was searched";
+    EXPECT_EQ(form.Turn, 1);
+}
+
+} // namespace
+} // namespace olv
