@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building (and, with "test", for testing) the game.
+# Prints one line when it installs something; apt's own output goes to a log that is shown on failure.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev)
@@ -14,12 +15,18 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
 sudo=""
 if [[ $(id -u) -ne 0 ]]; then
     command -v sudo >/dev/null || { echo "Missing packages: ${missing[*]} (run as root)" >&2; exit 1; }
     sudo="sudo"
 fi
+log=$(mktemp /tmp/olvendra-apt.XXXXXX.log)
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! { $sudo apt-get update -q && $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+    >"$log" 2>&1; then
+    tail -n 30 "$log" >&2
+    echo "Installing the packages failed; apt's whole output is in $log" >&2
+    exit 1
+fi
+rm -f "$log"
