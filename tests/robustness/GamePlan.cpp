@@ -122,6 +122,12 @@ std::vector<Press> EasyWin(const std::vector<uint8_t>& settings, uint32_t seed) 
     return presses;
 }
 
+// Whether the last press's reply ended the game: the computer moved after the human's final move.
+bool ReplyEndedIt(const std::vector<Press>& presses) {
+    const size_t n = presses.size();
+    return n >= 2 && presses[n - 1].MoveCountAfter - presses[n - 2].MoveCountAfter >= 2;
+}
+
 int64_t TotalSleep(const std::vector<Press>& presses) {
     int64_t ms = 0;
     for (const Press& p : presses) ms += p.SleepMs;
@@ -133,7 +139,7 @@ int64_t TotalSleep(const std::vector<Press>& presses) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: olv_game_plan hard-search|easy-win SEED...\n");
+        std::fprintf(stderr, "usage: olv_game_plan hard-search|easy-win|winning-reply SEED...\n");
         return 2;
     }
     std::ifstream file(olv::kSettingsFileName, std::ios::binary);
@@ -149,11 +155,18 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::vector<olv::Press> won = olv::EasyWin(settings, seed);
-        if (!won.empty() && (shortest.empty() || olv::TotalSleep(won) < olv::TotalSleep(shortest)))
-            shortest = won;
+        if (won.empty() || (kind == "winning-reply" && !olv::ReplyEndedIt(won))) continue;
+        if (shortest.empty() || olv::TotalSleep(won) < olv::TotalSleep(shortest)) shortest = won;
     }
     if (!shortest.empty()) {
-        for (const olv::Press& p : shortest) olv::Print(p);
+        // A winning reply's game ends with "final X Y": the press whose reply wins the game.
+        for (const olv::Press& p : shortest) {
+            if (kind == "winning-reply" && &p == &shortest.back()) {
+                std::printf("final %d %d %d\n", p.X, p.Y, p.SleepMs);
+            } else {
+                olv::Print(p);
+            }
+        }
         return 0;
     }
     std::fprintf(stderr, "olv_game_plan: none of the seeds gives such a game\n");

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# SIGTERM while the player's own move is being put down, in a game whose computer reply would end it with
+# the player winning a board: the program ends within half a second, with status 0, no reply is searched
+# or played, and the settings file holds no new board.
+# Usage: sigterm_in_move.sh GAME PLANNER
+set -u
+game=$1
+planner=$2
+work=$(mktemp -d)
+limit_ms=${OLV_QUIT_LIMIT_MS:-500}
+source "$(dirname "${BASH_SOURCE[0]}")/xgame.sh"
+start_x
+
+# 1. A game at EASY, hints off, that the player wins by the computer's last reply, worked out with the
+#    game's own code; the shortest of the seeds.
+mkdir "$work/plan" && cd "$work/plan"
+write_settings 0 0 0 1 0 1 1
+"$planner" winning-reply $(seq 1 60) >plan.txt || fail "no plan for a game won by the computer's reply"
+read -r _ final_x final_y _ < <(grep '^final' plan.txt)
+lines=$(grep -c '^press' plan.txt)
+echo "plan: $lines presses, then ($final_x, $final_y), whose reply ends the game"
+
+# 2. Every press but the last, each waited out.
+cd "$work"
+write_settings 0 0 0 1 0 1 1
+start_game
+play_plan plan/plan.txt 1 "$lines"
+
+# 3. The last move: the signal comes while its disc is put down (3 frames of 40 ms) or its discs turn.
+press "$final_x" "$final_y"
+nap 0.1
+asked=$(now_us)
+kill -TERM "$game_pid"
+expect_end_within "$asked" "$limit_ms" "SIGTERM during the player's move"
+expected=$(settings_of 0 0 0 1 0 1 1)
+[[ $(settings_bytes) == "$expected" ]] ||
+    fail "olvend.dat holds [$(settings_bytes)], expected [$expected]: the reply was played and won a board"
+echo "PASS"
