@@ -1,5 +1,4 @@
-// The whole-number scale of the window on high-density screens, chosen from the command line, the
-// environment and the desktop.
+// The whole-number scale of the window on high-density screens, and how it is chosen.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The SDL2 platform on SDL's dummy video driver: event delivery, the cheap dispatch, quitting, drawing.
+// The SDL2 platform on SDL's dummy video driver: events, the cheap dispatch, quitting, drawing, scaling.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
