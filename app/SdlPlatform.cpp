@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "app/PosixFiles.h"
+#include "app/Scale.h"
+#include "app/X11Dpi.h"
 #include "app/X11Icons.h"
 
 namespace olv {
@@ -63,6 +66,40 @@ bool ToMouseButton(uint8_t sdlButton, MouseButton& button) {
     }
 }
 
+// The game pixel that holds a window pixel: rounded down, also left of and above the window during a drag.
+int32_t ToGamePixel(int32_t windowPixel, int32_t scale) {
+    return windowPixel >= 0 ? windowPixel / scale : -((-windowPixel + scale - 1) / scale);
+}
+
+std::optional<std::string> EnvValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// Each of the w pixels of in (of N bytes) written `scale` times in a row to out.
+template <int N> void WidenRow(const uint8_t* in, uint8_t* out, int32_t w, int32_t scale) {
+    for (int32_t i = 0; i < w; ++i, in += N) {
+        for (int32_t k = 0; k < scale; ++k, out += N) std::memcpy(out, in, N);
+    }
+}
+
+void WidenRow(const uint8_t* in, uint8_t* out, int32_t w, int32_t scale, int bytesPerPixel) {
+    switch (bytesPerPixel) {
+    case 4:
+        WidenRow<4>(in, out, w, scale);
+        break;
+    case 3:
+        WidenRow<3>(in, out, w, scale);
+        break;
+    case 2:
+        WidenRow<2>(in, out, w, scale);
+        break;
+    default:
+        WidenRow<1>(in, out, w, scale);
+        break;
+    }
+}
+
 std::string NoDisplayMessage(const std::string& detail) {
     return "Olvendra needs a graphical display (X11 or Wayland): " + detail +
            ". Start it from a desktop session (or set DISPLAY).";
@@ -87,7 +124,7 @@ bool HasRealDisplay(const char* driver, const char* requested) {
     return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
 
-SdlPlatform::SdlPlatform() = default;
+SdlPlatform::SdlPlatform(const SdlOptions& options) : options_(options) {}
 
 SdlPlatform::~SdlPlatform() {
     if (audio_ != 0) SDL_CloseAudioDevice(audio_);
@@ -125,15 +162,35 @@ bool SdlPlatform::Open(std::string& error) {
                                  (driver != nullptr ? driver : "") + "\" video driver");
         return false;
     }
-    // 3. The window: shown by Run once the game has built its first frame.
-    window_ =
-        SDL_CreateWindow("Olvendra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowSize, kWindowSize,
-                         SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
+    // 3. The scale, and the window at that scale: shown by Run once the game has built its first frame.
+    ChooseWindowScale(driver);
+    const int32_t size = kWindowSize * scale_;
+    window_ = SDL_CreateWindow("Olvendra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size, size,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         error = std::string("Olvendra could not create its window: ") + SDL_GetError();
         return false;
     }
     return true;
+}
+
+void SdlPlatform::ChooseWindowScale(const char* driver) {
+    ScaleInputs in;
+    in.Option = options_.Scale;
+    in.EnvScale = EnvValue("OLVENDRA_SCALE");
+    in.GdkScale = EnvValue("GDK_SCALE");
+    in.Kind = SessionOf(driver, std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
+    if (in.Kind == Session::X11) in.XftDpi = ReadXftDpi();
+    // The window is centred on the first display, so that is the one it must fit.
+    SDL_Rect usable{};
+    if (options_.FitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        in.UsableWidth = usable.w;
+        in.UsableHeight = usable.h;
+    }
+    const ScaleChoice choice = ChooseScale(in);
+    for (const std::string& warning : choice.Warnings) std::fprintf(stderr, "%s\n", warning.c_str());
+    scale_ = choice.Scale;
+    scaleReason_ = choice.Reason;
 }
 
 bool SdlPlatform::SetIcons(std::string& error) {
@@ -171,6 +228,7 @@ bool SdlPlatform::OpenSound(std::string& error) {
         sounds_[name] = Resample(wave, kAudioRate);
     }
     // 2. One device for all sounds; without one the game plays silently.
+    if (options_.Mute) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "Olvendra: no sound (%s); playing silently.\n", SDL_GetError());
         return true;
@@ -229,14 +287,20 @@ void SdlPlatform::Dispatch(const SDL_Event& event) {
         // The held buttons come from the order of the events: asking SDL for the pointer's state now
         // may already show the release of a quick click.
         if (button == MouseButton::Left) leftHeld_ = true;
+        pressX_ = event.button.x;
+        pressY_ = event.button.y;
+        // The handlers work in game pixels, whatever the scale of the window.
         if (sink_ != nullptr)
-            sink_->FormMouseDown(button, leftHeld_ ? ssLeft : 0, event.button.x, event.button.y);
+            sink_->FormMouseDown(button, leftHeld_ ? ssLeft : 0, ToGamePixel(event.button.x, scale_),
+                                 ToGamePixel(event.button.y, scale_));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) leftHeld_ = false;
         break;
     case SDL_MOUSEMOTION:
-        if (sink_ != nullptr) sink_->FormMouseMove(leftHeld_ ? ssLeft : 0, event.motion.x, event.motion.y);
+        if (sink_ != nullptr)
+            sink_->FormMouseMove(leftHeld_ ? ssLeft : 0, ToGamePixel(event.motion.x, scale_),
+                                 ToGamePixel(event.motion.y, scale_));
         break;
     default:
         break;
@@ -249,15 +313,41 @@ void SdlPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int
     if (window_ == nullptr || QuitRequested()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr) return;
-    if (!ClipCopy(surface->w, surface->h, x, y, source.Width, source.Height, sx, sy, w, h)) return;
+    // Clipped in game pixels: the window shows 360 x 360 of them at every scale.
+    if (!ClipCopy(surface->w / scale_, surface->h / scale_, x, y, source.Width, source.Height, sx, sy, w, h))
+        return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    uint8_t* target = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch +
-                      static_cast<ptrdiff_t>(x) * surface->format->BytesPerPixel;
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_BGR24, source.PixelAt(sx, sy), source.Width * 3,
-                      surface->format->format, target, surface->pitch);
+    if (scale_ == 1) {
+        uint8_t* target = static_cast<uint8_t*>(surface->pixels) +
+                          static_cast<ptrdiff_t>(y) * surface->pitch +
+                          static_cast<ptrdiff_t>(x) * surface->format->BytesPerPixel;
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_BGR24, source.PixelAt(sx, sy), source.Width * 3,
+                          surface->format->format, target, surface->pitch);
+    } else {
+        CopyScaled(surface, source, sx, sy, w, h, x, y);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const SDL_Rect changed{x, y, w, h};
+    const SDL_Rect changed{x * scale_, y * scale_, w * scale_, h * scale_};
     SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+}
+
+void SdlPlatform::CopyScaled(SDL_Surface* surface, const Bitmap& source, int32_t sx, int32_t sy, int32_t w,
+                             int32_t h, int32_t x, int32_t y) {
+    // 1. The rectangle in the window's pixel format, converted once at its own size.
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    const auto rowBytes = static_cast<size_t>(w) * bytesPerPixel;
+    scaleScratch_.resize(rowBytes * static_cast<size_t>(h));
+    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_BGR24, source.PixelAt(sx, sy), source.Width * 3,
+                      surface->format->format, scaleScratch_.data(), static_cast<int>(rowBytes));
+    // 2. Nearest neighbour: each pixel written s times across the first of its s rows, and that row
+    //    copied to the other s - 1, so the pixel art stays sharp.
+    const auto pitch = static_cast<ptrdiff_t>(surface->pitch);
+    uint8_t* out = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(y) * scale_ * pitch +
+                   static_cast<ptrdiff_t>(x) * scale_ * bytesPerPixel;
+    for (int32_t row = 0; row < h; ++row, out += scale_ * pitch) {
+        WidenRow(scaleScratch_.data() + rowBytes * static_cast<size_t>(row), out, w, scale_, bytesPerPixel);
+        for (int32_t k = 1; k < scale_; ++k) std::memcpy(out + k * pitch, out, rowBytes * scale_);
+    }
 }
 
 bool SdlPlatform::ProcessMessagesInSearch() {
@@ -314,13 +404,16 @@ void SdlPlatform::Close() {
 void SdlPlatform::DragWindow(int32_t X, int32_t Y) {
     if (window_ == nullptr) return;
     // The point pressed at (X, Y) stays under the pointer until the left button is released; a release
-    // before the drag began (a quick click) ends it at once.
+    // before the drag began (a quick click) ends it at once. The grip is the press in window pixels, exact
+    // at every scale, when (X, Y) is that press.
+    const int32_t gripX = ToGamePixel(pressX_, scale_) == X ? pressX_ : X * scale_;
+    const int32_t gripY = ToGamePixel(pressY_, scale_) == Y ? pressY_ : Y * scale_;
     for (;;) {
         int pointerX = 0;
         int pointerY = 0;
         const uint32_t buttons = SDL_GetGlobalMouseState(&pointerX, &pointerY);
         if ((buttons & SDL_BUTTON_LMASK) == 0 || QuitRequested()) break;
-        SDL_SetWindowPosition(window_, pointerX - X, pointerY - Y);
+        SDL_SetWindowPosition(window_, pointerX - gripX, pointerY - gripY);
         HandleWindowEventsOnly();
         SDL_Delay(kDragStepMs);
     }

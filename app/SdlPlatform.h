@@ -9,6 +9,7 @@
 #include "app/platform/Assets.h"
 #include "app/platform/Platform.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
 
@@ -27,18 +28,27 @@ std::vector<uint8_t> Resample(const Wave& wave, int32_t rate);
 // SDL_VIDEODRIVER. Without a display SDL 2.26 quietly picks a driver that shows nothing.
 bool HasRealDisplay(const char* driver, const char* requested);
 
+// What the command line asks of the platform.
+struct SdlOptions {
+    int32_t Scale = 0;       // 1 to 4 from --scale; 0 leaves the choice to the environment and the desktop
+    bool FitToScreen = true; // lower the scale until the window fits the screen's usable area
+    bool Mute = false;       // no sound: the sound device is never opened
+};
+
 class SdlPlatform final : public Platform {
 public:
-    SdlPlatform();
+    explicit SdlPlatform(const SdlOptions& options = SdlOptions());
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // Starts SDL's video and creates the hidden, borderless, topmost 360 x 360 window, centred. False
-    // with a message for the player when there is no display or SDL fails.
+    // Starts SDL's video, chooses the scale s (ChooseScale; its warnings go to stderr) and creates the
+    // hidden, borderless, topmost 360s x 360s window, centred. False with a message for the player when
+    // there is no display or SDL fails.
     bool Open(std::string& error);
-    // Gives the window its icons, loads and converts every sound once and opens the sound device;
-    // without a device the game is silent. False with a message naming the asset that cannot be loaded.
+    // Gives the window its icons, loads and converts every sound once and opens the sound device (unless
+    // muted); without a device the game is silent. False with a message naming the asset that cannot be
+    // loaded.
     bool LoadAssets(std::string& error);
     // Shows the window and runs the event loop until Close or a quit request.
     void Run();
@@ -63,9 +73,17 @@ public:
 
     SDL_Window* Window() const { return window_; }
     bool Closing() const { return closing_; }
+    // Every pixel of the game is an s x s block on the window; presses arrive divided by s.
+    int32_t Scale() const { return scale_; }
+    const std::string& ScaleReason() const { return scaleReason_; }
+    bool SoundOpen() const { return audio_ != 0; }
 
 private:
     void Dispatch(const SDL_Event& event);
+    void ChooseWindowScale(const char* driver);
+    // The rectangle in the window's pixel format, each pixel widened to an s x s block.
+    void CopyScaled(SDL_Surface* surface, const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h,
+                    int32_t x, int32_t y);
     bool SetIcons(std::string& error);
     bool OpenSound(std::string& error);
     // Moves SDL's events into its queue and notes a close request among them, dispatching nothing.
@@ -73,6 +91,12 @@ private:
     // Keeps the window painted while a drag or a wait holds the event loop; mouse events are dropped.
     void HandleWindowEventsOnly();
 
+    SdlOptions options_;
+    int32_t scale_ = 1;
+    std::string scaleReason_;
+    int32_t pressX_ = 0; // the last press in window pixels, where a drag of the window grips it
+    int32_t pressY_ = 0;
+    std::vector<uint8_t> scaleScratch_; // a rectangle in the window's format, before it is widened
     SDL_Window* window_ = nullptr;
     WindowEvents* sink_ = nullptr;
     bool shown_ = false;

@@ -1,13 +1,19 @@
-// The program entry: the SDL2 platform, the game window, its event loop and its end.
+// The program entry: the command line, the SDL2 platform, the game window, its event loop and its end.
 #include <cstdio>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/SdlPlatform.h"
 #include "app/Unit1.h"
 
-int main() {
+namespace {
+
+int Play(const olv::CommandLine& line) {
     olv::SdlPlatform::CatchQuitSignals();
-    olv::SdlPlatform platform;
+    olv::SdlOptions options;
+    options.Scale = line.Scale;
+    options.Mute = line.Mute;
+    olv::SdlPlatform platform(options);
     std::string error;
     // No window exists yet, so the reason can only go to the terminal.
     if (!platform.Open(error)) {
@@ -24,4 +30,26 @@ int main() {
     platform.Run();
     Form1.FormDestroy();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const olv::CommandLine line = olv::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.Do) {
+    case olv::CommandLine::Action::Help:
+        std::fputs(olv::HelpText().c_str(), stdout);
+        return 0;
+    case olv::CommandLine::Action::Version:
+        std::fputs(olv::VersionText().c_str(), stdout);
+        return 0;
+    case olv::CommandLine::Action::Usage:
+        // 2, as other command-line programs do for a mistake in their arguments.
+        std::fprintf(stderr, "olvendra: %s\n%sTry \"olvendra --help\" for more.\n", line.Error.c_str(),
+                     olv::UsageText().c_str());
+        return 2;
+    case olv::CommandLine::Action::Play:
+        break;
+    }
+    return Play(line);
 }

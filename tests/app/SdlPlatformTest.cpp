@@ -1,4 +1,4 @@
-// The SDL2 platform on SDL's dummy video driver: event delivery, the cheap dispatch, quitting, drawing.
+// The SDL2 platform on SDL's dummy video driver: events, the cheap dispatch, quitting, drawing, scaling.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,6 +19,17 @@
 
 namespace olv {
 namespace {
+
+// SDL's dummy drivers, and no scale from the environment the tests are started from: CTest hands only the
+// first of several ENVIRONMENT entries through gtest_discover_tests, and a player's OLVENDRA_SCALE must
+// not turn the 360 x 360 window of these tests into a bigger one.
+const bool kQuietEnvironment = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("OLVENDRA_SCALE");
+    unsetenv("GDK_SCALE");
+    return true;
+}();
 
 struct Recorded {
     char kind; // 'P' paint, 'D' press, 'M' move
@@ -233,6 +244,159 @@ TEST_F(SdlPlatformTest, DrawingConvertsBlueGreenRedRowsAndClipsToTheWindow) {
     EXPECT_EQ(colourAt(357, 10), (std::array<int, 3>{0, 0, 0}));
     EXPECT_EQ(colourAt(1, 0), (std::array<int, 3>{200, 100, 13}));
     EXPECT_EQ(colourAt(2, 0), (std::array<int, 3>{0, 0, 0}));
+}
+
+// The colour of window pixel (x, y) of a 32-bit window surface.
+std::array<int, 3> SurfaceColour(SDL_Surface* surface, int32_t x, int32_t y) {
+    uint32_t raw = 0;
+    std::memcpy(&raw, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(raw, surface->format, &r, &g, &b);
+    return std::array<int, 3>{r, g, b};
+}
+
+// A picture whose neighbouring pixels all differ, so that a block shifted by one pixel shows.
+Bitmap Pattern(int32_t width, int32_t height, int seed) {
+    Bitmap picture(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* pixel = picture.PixelAt(x, y);
+            pixel[0] = static_cast<uint8_t>(x + seed);
+            pixel[1] = static_cast<uint8_t>(y * 3 + seed);
+            pixel[2] = static_cast<uint8_t>(x * 7 + y * 13 + seed);
+        }
+    }
+    return picture;
+}
+
+// Opened at exactly this scale: the dummy driver's 1024 x 768 screen would not hold scale 3.
+SdlOptions AtScale(int32_t scale) {
+    SdlOptions options;
+    options.Scale = scale;
+    options.FitToScreen = false;
+    return options;
+}
+
+TEST(SdlPlatformScale, EveryGamePixelIsAnSbySBlockForFramesAndSmallRectangles) {
+    for (int32_t s : {2, 3}) {
+        SdlPlatform platform(AtScale(s));
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(platform.Window(), &width, &height);
+        EXPECT_EQ(width, 360 * s);
+        EXPECT_EQ(height, 360 * s);
+
+        // A whole frame, then a 40 x 40 sprite inside it and one that falls off the bottom-right corner.
+        Bitmap expected = Pattern(kWindowSize, kWindowSize, 0);
+        platform.DrawOnWindow(expected, 0, 0, kWindowSize, kWindowSize, 0, 0);
+        const Bitmap sheet = Pattern(80, 40, 101);
+        platform.DrawOnWindow(sheet, 40, 0, 40, 40, 101, 57);
+        platform.DrawOnWindow(sheet, 0, 0, 40, 40, 340, 330);
+        CopyRect(expected, 101, 57, sheet, 40, 0, 40, 40);
+        CopyRect(expected, 340, 330, sheet, 0, 0, 40, 40);
+
+        SDL_Surface* surface = SDL_GetWindowSurface(platform.Window());
+        ASSERT_NE(surface, nullptr);
+        ASSERT_EQ(surface->w, 360 * s);
+        ASSERT_EQ(surface->format->BytesPerPixel, 4);
+        int wrong = 0;
+        for (int32_t y = 0; y < surface->h; ++y) {
+            for (int32_t x = 0; x < surface->w; ++x) {
+                const uint8_t* game = expected.PixelAt(x / s, y / s);
+                if (SurfaceColour(surface, x, y) != std::array<int, 3>{game[2], game[1], game[0]} &&
+                    ++wrong < 5)
+                    ADD_FAILURE() << "scale " << s << ": window pixel (" << x << ", " << y << ")";
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "scale " << s;
+    }
+}
+
+TEST(SdlPlatformScale, PressesAndMovesReachTheHandlersInGamePixels) {
+    for (int32_t s : {2, 3}) {
+        SdlPlatform platform(AtScale(s));
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        RecordingSink sink;
+        platform.SetEventSink(&sink);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        const auto push = [&](uint32_t type, int32_t x, int32_t y) {
+            SDL_Event event{};
+            event.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                event.motion.windowID = SDL_GetWindowID(platform.Window());
+                event.motion.x = x;
+                event.motion.y = y;
+            } else {
+                event.button.windowID = SDL_GetWindowID(platform.Window());
+                event.button.button = SDL_BUTTON_LEFT;
+                event.button.x = x;
+                event.button.y = y;
+            }
+            SDL_PushEvent(&event);
+        };
+        // The close box's pixel (349, 11), the last pixel of a square's block, the window's far corner.
+        push(SDL_MOUSEBUTTONDOWN, 349 * s, 11 * s + s - 1);
+        push(SDL_MOUSEBUTTONUP, 349 * s, 11 * s);
+        push(SDL_MOUSEBUTTONDOWN, 60 * s - 1, 60 * s);
+        push(SDL_MOUSEMOTION, 360 * s - 1, 360 * s - 1);
+        // Left of and above the window while the button is held: rounded down, as beyond the edge.
+        push(SDL_MOUSEMOTION, -1, -s);
+        push(SDL_MOUSEMOTION, -s - 1, 360 * s);
+        platform.ProcessMessages();
+        const std::vector<Recorded> expected = {
+            {'D', MouseButton::Left, ssLeft, 349, 11},  {'D', MouseButton::Left, ssLeft, 59, 60},
+            {'M', MouseButton::Left, ssLeft, 359, 359}, {'M', MouseButton::Left, ssLeft, -1, -1},
+            {'M', MouseButton::Left, ssLeft, -2, 360},
+        };
+        EXPECT_EQ(sink.events, expected) << "scale " << s;
+    }
+}
+
+TEST(SdlPlatformScale, TheScaleIsLoweredToFitTheScreenAndTakenFromTheEnvironment) {
+    SdlOptions options;
+    options.Scale = 3; // 1080 pixels: more than the dummy driver's 768 lines
+    {
+        SdlPlatform platform(options);
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        EXPECT_EQ(platform.Scale(), 2) << platform.ScaleReason();
+        int width = 0, height = 0;
+        SDL_GetWindowSize(platform.Window(), &width, &height);
+        EXPECT_EQ(width, 720);
+        EXPECT_EQ(height, 720);
+    }
+    // The player's variable counts on any display; GDK_SCALE only on an X11 desktop, which this is not.
+    struct Case {
+        const char* olvendra;
+        const char* gdk;
+        int32_t scale;
+    };
+    for (const Case c : {Case{"2", "", 2}, Case{"abc", "", 1}, Case{"", "2", 1}}) {
+        setenv("OLVENDRA_SCALE", c.olvendra, 1);
+        setenv("GDK_SCALE", c.gdk, 1);
+        SdlPlatform platform;
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        EXPECT_EQ(platform.Scale(), c.scale) << c.olvendra << " / " << c.gdk;
+    }
+    unsetenv("OLVENDRA_SCALE");
+    unsetenv("GDK_SCALE");
+}
+
+TEST(SdlPlatformSound, MutedTheSoundDeviceIsNeverOpened) {
+    for (bool mute : {false, true}) {
+        SdlOptions options;
+        options.Mute = mute;
+        SdlPlatform platform(options);
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        ASSERT_TRUE(platform.LoadAssets(error)) << error;
+        EXPECT_EQ(platform.SoundOpen(), !mute);
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, !mute);
+        platform.PlaySound("WIN"); // silently
+    }
 }
 
 // SDL's "disk" audio driver writes what the device plays to a file, in real time, 512 samples a period.

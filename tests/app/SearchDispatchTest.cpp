@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <cstdlib>
 #include <string>
 
 #include "app/SdlPlatform.h"
@@ -39,6 +40,8 @@ int32_t SquareLegalAfterTheReply(const ComputerPlayer& position, int32_t playerM
 class GameOnSdl : public ::testing::Test {
 protected:
     void SetUp() override {
+        // CTest passes on only the first of the test's variables; no sound card is wanted here.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
         ASSERT_TRUE(platform.Open(error)) << error;
         ASSERT_TRUE(platform.LoadAssets(error)) << error;

@@ -34,7 +34,8 @@ xsession_try() {
     for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
     [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "SKIP: Xvfb cannot start"; exit 77; }
     export DISPLAY=":$(head -1 "$work/display")"
-    unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+    # The game on this server is an X11 session at scale 1 unless a test asks otherwise.
+    unset SDL_VIDEODRIVER WAYLAND_DISPLAY XDG_SESSION_TYPE OLVENDRA_SCALE GDK_SCALE
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || return 1
     # Borderless reaches the window manager only if it runs before the window is created.

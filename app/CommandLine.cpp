@@ -1,0 +1,97 @@
+// The command line of the game: its options, the help and version texts and the usage on an error.
+#include "app/CommandLine.h"
+
+#include "app/Scale.h"
+
+#ifndef OLV_VERSION
+#error "OLV_VERSION is set by the build from the project's version"
+#endif
+
+namespace olv {
+
+namespace {
+
+bool SetScale(const std::string& value, CommandLine& line) {
+    line.Scale = ParseScale(value);
+    if (line.Scale != 0) return true;
+    line.Error =
+        "--scale takes a whole number from 1 to " + std::to_string(kMaxScale) + ", not \"" + value + "\"";
+    return false;
+}
+
+// One argument, with the one after it for "--scale N"; false with line.Error set on a mistake.
+bool TakeArgument(const std::vector<std::string>& args, size_t& i, CommandLine& line, bool& help,
+                  bool& version) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+        help = true;
+    } else if (arg == "--version") {
+        version = true;
+    } else if (arg == "--mute") {
+        line.Mute = true;
+    } else if (arg == "--scale") {
+        if (i + 1 == args.size()) {
+            line.Error = "--scale needs a number from 1 to " + std::to_string(kMaxScale);
+            return false;
+        }
+        return SetScale(args[++i], line);
+    } else if (arg.rfind("--scale=", 0) == 0) {
+        return SetScale(arg.substr(8), line);
+    } else {
+        line.Error =
+            arg.rfind('-', 0) == 0 ? "unknown option \"" + arg + "\"" : "unexpected argument \"" + arg + "\"";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool help = false;
+    bool version = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!TakeArgument(args, i, line, help, version)) {
+            line.Do = CommandLine::Action::Usage;
+            return line;
+        }
+    }
+    if (help) {
+        line.Do = CommandLine::Action::Help;
+    } else if (version) {
+        line.Do = CommandLine::Action::Version;
+    }
+    return line;
+}
+
+std::string UsageText() {
+    return "Usage: olvendra [--scale N] [--mute]\n"
+           "       olvendra --help | --version\n";
+}
+
+std::string VersionText() {
+    return std::string("olvendra ") + OLV_VERSION + "\n";
+}
+
+std::string HelpText() {
+    return UsageText() +
+           "\n"
+           "Olvendra is a Reversi game in a small window: play the computer at three strengths, or a\n"
+           "friend on the same board, and win new board pictures.\n"
+           "\n"
+           "Options:\n"
+           "  --scale N   show every pixel of the game as an N x N block, N from 1 to 4, in a window of\n"
+           "              360N x 360N pixels. Without it the scale comes from OLVENDRA_SCALE; on an X11\n"
+           "              desktop then from GDK_SCALE, then from the Xft.dpi resource (dpi / 96, rounded);\n"
+           "              else it is 1. It is lowered until the window fits the screen.\n"
+           "  --mute      no sound at all; the sound device is not opened\n"
+           "  --help      show this text and end\n"
+           "  --version   show the name and version and end\n"
+           "\n"
+           "Settings: the options and the boards won are kept in the file olvend.dat in the current\n"
+           "directory. The application menu's entry starts the game in $XDG_CONFIG_HOME/olvendra\n"
+           "(usually ~/.config/olvendra).\n";
+}
+
+} // namespace olv
