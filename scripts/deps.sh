@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev)
 if [[ "${1:-}" == "test" ]]; then
     packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl
+               lintian appstream mandoc groff-base dpkg-dev file debootstrap
                desktop-file-utils clang libclang-rt-dev)
 fi
 

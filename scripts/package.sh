@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the Debian package olvendra_<version>_<arch>.deb from a clean Release build: the project's own
+# install under /usr, the programs in /usr/games, dependencies found by dpkg-shlibdeps.
+# Usage: scripts/package.sh [OUTPUT-FOLDER]   (default build-package/; it is emptied first)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=$(realpath -m "${1:-$root/build-package}")
+# The package tools (dpkg-shlibdeps, file) are in the test list, with the checks that read the package.
+bash "$root/scripts/deps.sh" test
+
+# The folder is emptied: never the checkout itself or a folder above it.
+[[ $out != / && $root/ != "$out"/* ]] || { echo "package.sh: will not empty $out" >&2; exit 2; }
+rm -rf "$out"
+mkdir -p "$out"
+# Debian's hardening flags (fortified calls, a read-only GOT bound at start), as the archive's packages
+# are built. Debian's amd64 baseline is plain x86-64, so the package does without x86-64-v2.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+export CXXFLAGS LDFLAGS
+cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DOLV_X86_64_V2=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake --build "$out/build" -j"$(nproc)" --target olv_installable
+(cd "$out/build" && cpack -B "$out" >/dev/null)
+rm -rf "$out/_CPack_Packages"
+ls "$out"/olvendra_*.deb

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The Debian package and what it ships. package_test.sh CHECK FOLDER SOURCE, CHECK one of:
+#   build     scripts/package.sh makes FOLDER/olvendra_<version>_<arch>.deb (its build tree in FOLDER/build)
+#   Lintian   lintian finds no error and no warning
+#   Metadata  AppStream metadata and desktop entry validate, name what the package holds, and every
+#             place that states the version agrees with the package's
+#   ManPages  both manual pages render without a warning in mandoc and groff
+#   Files     the package holds exactly what `cmake --install` of its build tree installs, same modes
+set -u
+check=$1
+dir=$2
+source_dir=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+need() {
+    local tool
+    for tool; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (bash scripts/deps.sh test installs it)"
+    done
+}
+
+if [[ $check == build ]]; then
+    bash "$source_dir/scripts/package.sh" "$dir" || fail "scripts/package.sh"
+    exit 0
+fi
+
+shopt -s nullglob
+debs=("$dir"/olvendra_*.deb)
+[[ ${#debs[@]} == 1 ]] || fail "expected one package in $dir, found ${#debs[@]}"
+deb=${debs[0]}
+version=$(dpkg-deb -f "$deb" Version)
+arch=$(dpkg --print-architecture)
+[[ $(basename "$deb") == "olvendra_${version}_${arch}.deb" ]] || fail "the package is named $(basename "$deb")"
+root=$work/root
+dpkg-deb -x "$deb" "$root" || fail "the package does not unpack"
+
+case $check in
+Lintian)
+    need lintian
+    # lintian warns once that it runs as root; that line is not about the package.
+    lintian --fail-on error,warning --display-level '>=warning' "$deb" >"$work/lintian.log" 2>&1
+    status=$?
+    grep -v 'running with root privileges' "$work/lintian.log"
+    [[ $status == 0 ]] || fail "lintian reports errors or warnings (status $status)"
+    ;;
+
+Metadata)
+    need appstreamcli desktop-file-validate identify
+    for program in usr/games/olvendra usr/games/olvendra-engine; do
+        [[ -x $root/$program ]] || fail "/$program is not in the package as a program"
+    done
+    entry=$root/usr/share/applications/olvendra.desktop
+    desktop-file-validate "$entry" || fail "the desktop entry does not validate"
+    exec_line=$(sed -n 's/^Exec=//p' "$entry")
+    [[ -x $root$exec_line ]] || fail "the desktop entry starts '$exec_line', which the package lacks"
+    launcher_target=$(sed -n 's/^exec "\([^"]*\)".*/\1/p' "$root$exec_line")
+    [[ $launcher_target == /usr/games/olvendra ]] || fail "the launcher starts '$launcher_target'"
+    for size in 16 32 48; do
+        icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/olvendra.png
+        [[ $(identify -format '%wx%h' "$icon" 2>/dev/null) == "${size}x${size}" ]] || fail "icon at $size pixels"
+    done
+
+    metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+    [[ ${#metainfo[@]} == 1 ]] || fail "expected one metainfo file, found ${#metainfo[@]}"
+    appstreamcli validate --no-net "${metainfo[0]}" || fail "the AppStream metadata does not validate"
+    id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "${metainfo[0]}")
+    [[ $(basename "${metainfo[0]}") == "$id.metainfo.xml" ]] || fail "the metainfo file is not named after its id '$id'"
+    grep -q '<launchable type="desktop-id">olvendra.desktop</launchable>' "${metainfo[0]}" ||
+        fail "the metadata does not launch olvendra.desktop"
+
+    # The version as the metadata's newest release, the changelog, the manual pages and the file name.
+    release=$(grep -o '<release version="[^"]*"' "${metainfo[0]}" | head -1 | cut -d'"' -f2)
+    [[ $release == "$version" ]] || fail "the newest release in the metadata is '$release', the package $version"
+    changelog=$(zcat "$root/usr/share/doc/olvendra/changelog.gz" | dpkg-parsechangelog -l- -S Version)
+    [[ $changelog == "$version" ]] || fail "the changelog's newest entry is '$changelog', the package $version"
+    for page in "$root"/usr/share/man/man6/*.6.gz; do
+        zcat "$page" | grep -q "^\.TH .*\"Olvendra $version\"" || fail "$(basename "$page") is not of version $version"
+    done
+    project=$(sed -n 's/^project(Olvendra VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+    [[ $project == "$version" ]] || fail "the project is version '$project', the package $version"
+    ;;
+
+ManPages)
+    need mandoc groff
+    pages=("$root"/usr/share/man/man6/*.6.gz)
+    [[ ${#pages[@]} == 2 ]] || fail "expected the two manual pages in man6, found ${#pages[@]}"
+    for page in "${pages[@]}"; do
+        name=$(basename "$page")
+        mandoc -T lint -W warning "$page" || fail "mandoc warns about $name"
+        zcat "$page" | LC_ALL=C.UTF-8 groff -ww -z -man -Tutf8 2>"$work/groff.log"
+        [[ ! -s $work/groff.log ]] || { cat "$work/groff.log"; fail "groff warns about $name"; }
+        text=$(zcat "$page" | LC_ALL=C.UTF-8 groff -man -Tutf8 2>/dev/null | col -b)
+        for section in NAME SYNOPSIS "EXIT STATUS"; do
+            grep -qx "$section" <<<"$text" || fail "$name has no $section section"
+        done
+    done
+    ;;
+
+Files)
+    umask 022
+    DESTDIR=$work/stage cmake --install "$dir/build" >"$work/install.log" 2>&1 ||
+        { cat "$work/install.log"; fail "cmake --install of the package's build tree"; }
+    (cd "$work/stage" && find . -mindepth 1 -printf '%M %p\n' | sort -k2) >"$work/installed"
+    dpkg-deb -c "$deb" | awk '{ sub("/$", "", $6); print $1, $6 }' | sort -k2 >"$work/packaged"
+    diff -u "$work/installed" "$work/packaged" || fail "the package differs from cmake --install (- installed, + packaged)"
+    echo "$(grep -c '^-' "$work/packaged") files, $(grep -c '^d' "$work/packaged") folders, all as installed"
+    ;;
+
+*) fail "unknown check '$check'" ;;
+esac
+echo PASS
