@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for building (and, with "test", for testing) the game.
+# Installs the Debian packages that are missing for building the game, and with "test" for testing it or
+# with "package" for making its Debian package.
 # Prints one line when it installs something; apt's own output goes to a log that is shown on failure.
 set -euo pipefail
 
 packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev)
-if [[ "${1:-}" == "test" ]]; then
-    packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl
-               lintian appstream mandoc groff-base dpkg-dev file debootstrap
-               desktop-file-utils clang libclang-rt-dev)
-fi
+# Making the Debian package: dpkg-shlibdeps finds the libraries, file tells binaries apart.
+package_tools=(dpkg-dev file)
+case "${1:-}" in
+    test)
+        packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl
+                   "${package_tools[@]}" lintian appstream mandoc groff-base debootstrap
+                   desktop-file-utils clang libclang-rt-dev) ;;
+    package) packages+=("${package_tools[@]}") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,8 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$(realpath -m "${1:-$root/build-package}")
-# The package tools (dpkg-shlibdeps, file) are in the test list, with the checks that read the package.
-bash "$root/scripts/deps.sh" test
+bash "$root/scripts/deps.sh" package
 
 # The folder is emptied: never the checkout itself or a folder above it.
 [[ $out != / && $root/ != "$out"/* ]] || { echo "package.sh: will not empty $out" >&2; exit 2; }
