@@ -2,86 +2,26 @@
 // frozen files and read-only folders, the file-size limit and the leftovers of a killed save.
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <functional>
-#include <grp.h>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/PosixFiles.h"
 #include "app/SdlPlatform.h"
+#include "tests/support/Processes.h"
 
 namespace olv {
 namespace {
 
-// The user "nobody" on Debian: no file of the test belongs to it but those it makes itself.
-constexpr uid_t kOrdinaryUser = 65534;
-
 std::vector<uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
-}
-
-// Mismatches found in a child process, where the test framework's assertions would go unseen.
-struct Checks {
-    std::string failures;
-    void Expect(bool holds, const std::string& what) {
-        if (!holds) failures += what + "\n";
-    }
-    template <class A, class B> void Equal(const A& actual, const B& expected, const std::string& what) {
-        if (actual == expected) return;
-        std::ostringstream text;
-        text << what << ": got \"" << ::testing::PrintToString(actual) << "\", expected \""
-             << ::testing::PrintToString(expected) << "\"";
-        failures += text.str() + "\n";
-    }
-};
-
-// Runs body in a child process and returns "" or what went wrong there (its checks, a crash, a signal).
-// With asOrdinaryUser a child of root first becomes the user nobody, because root may write any file
-// and so would never meet the permission cases (CI runs as root); folder is handed to that user.
-std::string InChild(const std::string& folder, bool asOrdinaryUser,
-                    const std::function<std::string()>& body) {
-    const bool dropRoot = asOrdinaryUser && ::geteuid() == 0;
-    if (dropRoot && ::chown(folder.c_str(), kOrdinaryUser, kOrdinaryUser) != 0) {
-        return std::string("cannot hand the folder to user 65534: ") + std::strerror(errno);
-    }
-    int channel[2];
-    if (::pipe(channel) != 0) return "no pipe";
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string said;
-        if (dropRoot &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0)) {
-            said = std::string("cannot become user 65534: ") + std::strerror(errno);
-        } else {
-            said = body();
-        }
-        [[maybe_unused]] const ssize_t n = ::write(channel[1], said.data(), said.size());
-        ::_exit(said.empty() ? 0 : 1);
-    }
-    ::close(channel[1]);
-    std::string said;
-    char chunk[512];
-    for (ssize_t n; (n = ::read(channel[0], chunk, sizeof chunk)) > 0;)
-        said.append(chunk, static_cast<size_t>(n));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFSIGNALED(status)) said += "the child was killed by signal " + std::to_string(WTERMSIG(status));
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && said.empty()) said = "the child failed";
-    return said;
 }
 
 class PosixFilesTest : public ::testing::Test {
@@ -136,17 +76,6 @@ protected:
 
     std::string dir;
 };
-
-// Bytes the process has read through read() so far: shows whether a file was read whole.
-long long BytesReadSoFar() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = -1;
-    while (io >> key >> value) {
-        if (key == "rchar:") return value;
-    }
-    return -1;
-}
 
 TEST_F(PosixFilesTest, ReadsOnlyTheStartAndTellsMissingFromUnreadable) {
     std::vector<uint8_t> bytes;
