@@ -39,9 +39,12 @@ xsession_try() {
     xdpyinfo >/dev/null 2>&1 || return 1
     # Borderless reaches the window manager only if it runs before the window is created.
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    xsession_pids+=($!)
+    local openbox=$!
+    xsession_pids+=($openbox)
     for _ in $(seq 300); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        # Now and then openbox cannot open a display that has just answered; the next attempt can.
+        kill -0 "$openbox" 2>/dev/null || { echo "note: openbox ended: $(cat "$work/openbox.log")"; return 1; }
         sleep 0.1
     done
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
