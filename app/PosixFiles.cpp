@@ -103,6 +103,20 @@ void SyncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
+// The name pattern of the temporary files beside "name": "." + name + "." + six letters or digits.
+bool IsTemporaryFileOf(const std::string& name, const std::string& candidate) {
+    const std::string prefix = "." + name + ".";
+    if (candidate.size() != prefix.size() + kSuffixLength ||
+        candidate.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    for (size_t i = prefix.size(); i < candidate.size(); ++i) {
+        const char c = candidate[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
 // A save holds a lock on its temporary file until it ends, so one that still has its lock belongs to a
 // save running now (another copy of the game) and stays. Only regular files of this user are touched.
 void RemoveStaleTemporaries(const std::string& directory, const std::string& name) {
@@ -182,19 +196,6 @@ bool MayNotCreate(int error) {
 }
 
 } // namespace
-
-bool IsTemporaryFileOf(const std::string& name, const std::string& candidate) {
-    const std::string prefix = "." + name + ".";
-    if (candidate.size() != prefix.size() + kSuffixLength ||
-        candidate.compare(0, prefix.size(), prefix) != 0) {
-        return false;
-    }
-    for (size_t i = prefix.size(); i < candidate.size(); ++i) {
-        const char c = candidate[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-    }
-    return true;
-}
 
 FileRead ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_t>& bytes,
                        std::string& error) {

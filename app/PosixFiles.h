@@ -19,15 +19,12 @@ FileRead ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_
 // Replaces the file at path with bytes, so that the old file stays whole whatever fails. Returns "" or the
 // reason it failed.
 // - A symbolic link (a chain of them, a dangling one) stays: the file it leads to is replaced.
-// - A temporary file beside that file is written, flushed to disk and renamed over it; temporary files
-//   of the same pattern left by a save that was killed midway are removed first.
+// - A temporary file beside that file, "." + its name + "." + six letters or digits, is written, flushed
+//   to disk and renamed over it; files of that pattern left by a save killed midway are removed first.
 // - A file the user may not write (frozen read-only on purpose) is not replaced: "Permission denied".
 // - When its folder is read-only but the file is writable, the file is rewritten in place.
 // A write beyond the file-size limit fails with "File too large" only if SIGXFSZ is ignored; by default
 // that signal kills the process.
 std::string ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
-
-// The name pattern of the temporary files beside "name": "." + name + "." + six letters or digits.
-bool IsTemporaryFileOf(const std::string& name, const std::string& candidate);
 
 } // namespace olv
