@@ -138,6 +138,9 @@ void SdlPlatform::CatchQuitSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // file reads and writes carry on; the flag is looked at between them
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    // Beyond the file-size limit (ulimit -f) a write then fails with EFBIG, and the save reports it,
+    // instead of the signal killing the program before the settings are saved.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool SdlPlatform::Open(std::string& error) {
@@ -443,8 +446,9 @@ bool SdlPlatform::QuitRequested() const {
     return quit_ || gQuitSignal != 0;
 }
 
-FileRead SdlPlatform::ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
-    return ReadWholeFile(name, bytes, error);
+FileRead SdlPlatform::ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
+                               std::string& error) {
+    return ReadFileStart(name, limit, bytes, error);
 }
 
 std::string SdlPlatform::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {

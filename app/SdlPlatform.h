@@ -53,7 +53,8 @@ public:
     // Shows the window and runs the event loop until Close or a quit request.
     void Run();
 
-    // Termination signals (SIGTERM, SIGINT, SIGHUP) request a quit instead of killing the program.
+    // Termination signals (SIGTERM, SIGINT, SIGHUP) request a quit instead of killing the program;
+    // SIGXFSZ is ignored, so that a write beyond the file-size limit fails instead.
     static void CatchQuitSignals();
 
     void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
@@ -68,7 +69,8 @@ public:
     void DragWindow(int32_t X, int32_t Y) override;
     void ShowError(const std::string& title, const std::string& message) override;
     bool QuitRequested() const override;
-    FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) override;
+    FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
+                      std::string& error) override;
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
 
     SDL_Window* Window() const { return window_; }

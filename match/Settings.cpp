@@ -54,7 +54,8 @@ void BringIntoRange(GameCore& game) {
 void TForm1::LoadSettings() {
     std::vector<uint8_t> bytes;
     std::string error;
-    switch (platform().ReadFile(kSettingsFileName, bytes, error)) {
+    // Only the 28 bytes the format has: a huge file costs no more to start with than a right one.
+    switch (platform().ReadFile(kSettingsFileName, kFileSize, bytes, error)) {
     case FileRead::Missing:
         SetDefaults(*this);
         return;

@@ -1,6 +1,7 @@
 // The services of the desktop that the game calls: its window, events, waits, sounds and files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,10 +65,13 @@ public:
     // handler finishes quickly and the program ends as after Close.
     virtual bool QuitRequested() const { return false; }
 
-    // Reads a whole file of the current directory. On Failed, error says why.
-    virtual FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) = 0;
-    // Replaces a file of the current directory so that a failure midway leaves the old file whole.
-    // Returns an empty string on success, otherwise the reason.
+    // Reads at most limit bytes from the start of a file of the current directory: all of a shorter file,
+    // never more than limit of a longer one. On Failed, error says why.
+    virtual FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
+                              std::string& error) = 0;
+    // Replaces a file of the current directory so that a failure midway leaves the old file whole. A
+    // symbolic link stays and the file it leads to is replaced; a file the user may not write is left as
+    // it is and the write fails. Returns an empty string on success, otherwise the reason.
     virtual std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
 };
 

@@ -1,10 +1,17 @@
-// The settings file: defaults, short and long files, values out of range, read and write failures.
+// The settings file: defaults, short and long files, values out of range, read and write failures; on
+// disk through the real platform: a huge file, a link, a file frozen read-only.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "app/SdlPlatform.h"
 #include "app/Unit1.h"
+#include "tests/support/Processes.h"
 #include "tests/support/RecordingPlatform.h"
 
 namespace olv {
@@ -137,6 +144,90 @@ TEST_F(SettingsTest, UnwritableFileShowsAnErrorNamingItAndTheReason) {
     EXPECT_NE(shown.find("\"olvend.dat\""), std::string::npos) << shown;
     EXPECT_NE(shown.find("Read-only file system"), std::string::npos) << shown;
     EXPECT_EQ(platform.Files[kSettingsFileName], FileOf({2, 0, 1, 1, 1, 3, 4}));
+}
+
+// The real files in a folder of their own, which is the current one while a test runs: the game names
+// its settings file relative to it.
+class SettingsOnDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/olv-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(previous), 0);
+        const std::string command = "rm -rf '" + dir + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::vector<uint8_t> Get(const std::string& name) {
+        std::ifstream file(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
+    std::string dir;
+    char previous[4096] = {};
+    SdlPlatform platform; // never opened: files need no window
+    TForm1 form{platform};
+};
+
+TEST_F(SettingsOnDiskTest, HugeFileLoadsItsFirst28BytesAndIs28BytesAfterTheSave) {
+    Put(kSettingsFileName, FileOf({2, 0, 1, 1, 1, 3, 4}));
+    ASSERT_EQ(truncate(kSettingsFileName, 200LL << 20), 0); // sparse: 200 MB that cost no disk
+    const long long before = BytesReadSoFar();
+    form.LoadSettings();
+    const long long after = BytesReadSoFar();
+    EXPECT_EQ(ValuesOf(form), (Values{2, 0, 1, 1, 1, 3, 4}));
+    if (before >= 0) {
+        EXPECT_LT(after - before, 4096) << "the start-up read the whole file";
+    }
+    form.SaveSettings();
+    EXPECT_EQ(Get(kSettingsFileName), FileOf({2, 0, 1, 1, 1, 3, 4}));
+}
+
+TEST_F(SettingsOnDiskTest, ALinkKeptByADotfileManagerStaysALink) {
+    ASSERT_EQ(mkdir("dotfiles", 0755), 0);
+    ASSERT_EQ(symlink("dotfiles/olvend.dat", kSettingsFileName), 0); // dangling until the first save
+    form.LoadSettings();
+    EXPECT_EQ(ValuesOf(form), kDefaults);
+    form.Mode = 2;
+    form.SaveSettings();
+    form.Mode = 1;
+    form.SaveSettings();
+    struct stat info {};
+    ASSERT_EQ(lstat(kSettingsFileName, &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Get("dotfiles/olvend.dat"), FileOf({1, 1, 0, 0, 0, 0, 0}));
+}
+
+// As an ordinary user, whom permissions bind (root may write any file).
+TEST_F(SettingsOnDiskTest, FileFrozenReadOnlyIsLeftAsItIsAndTheErrorNamesItAndTheReason) {
+    const std::string said = InChild(dir, true, [&] {
+        Checks checks;
+        Put(kSettingsFileName, FileOf({2, 0, 1, 1, 1, 3, 4}));
+        chmod(kSettingsFileName, 0444);
+        form.LoadSettings();
+        form.Mode = 0;
+        ::testing::internal::CaptureStderr();
+        form.SaveSettings();
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        checks.Expect(shown.find("\"olvend.dat\"") != std::string::npos,
+                      "the error names the file: " + shown);
+        checks.Expect(shown.find("Permission denied") != std::string::npos,
+                      "the error gives the reason: " + shown);
+        checks.Equal(Get(kSettingsFileName), FileOf({2, 0, 1, 1, 1, 3, 4}), "the file");
+        struct stat info {};
+        stat(kSettingsFileName, &info);
+        checks.Equal(info.st_mode & 07777, 0444u, "its mode");
+        return checks.failures;
+    });
+    EXPECT_EQ(said, "");
 }
 
 } // namespace

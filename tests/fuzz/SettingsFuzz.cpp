@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as the settings file "olvend.dat", read by LoadSettings; every option must
 // end in its range, an in-range value must survive, and what is saved must load back unchanged.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,10 +27,11 @@ public:
     void Close() override {}
     void DragWindow(int32_t, int32_t) override {}
     void ShowError(const std::string&, const std::string&) override {}
-    olv::FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string&) override {
+    olv::FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
+                           std::string&) override {
         const auto file = Files.find(name);
         if (file == Files.end()) return olv::FileRead::Missing;
-        bytes = file->second;
+        bytes.assign(file->second.begin(), file->second.begin() + std::min(limit, file->second.size()));
         return olv::FileRead::Read;
     }
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override {

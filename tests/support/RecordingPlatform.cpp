@@ -1,6 +1,7 @@
 // The recording fake of the platform used by the headless tests.
 #include "tests/support/RecordingPlatform.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace olv {
@@ -64,7 +65,7 @@ void RecordingPlatform::ShowError(const std::string& title, const std::string& m
     Calls.push_back({Kind::Error, title + "\n" + message});
 }
 
-FileRead RecordingPlatform::ReadFile(const std::string& name, std::vector<uint8_t>& bytes,
+FileRead RecordingPlatform::ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
                                      std::string& error) {
     if (auto bad = UnreadableFiles.find(name); bad != UnreadableFiles.end()) {
         error = bad->second;
@@ -72,7 +73,8 @@ FileRead RecordingPlatform::ReadFile(const std::string& name, std::vector<uint8_
     }
     auto file = Files.find(name);
     if (file == Files.end()) return FileRead::Missing;
-    bytes = file->second;
+    // Like the real file, only the start a caller asks for.
+    bytes.assign(file->second.begin(), file->second.begin() + std::min(limit, file->second.size()));
     return FileRead::Read;
 }
 

@@ -51,7 +51,8 @@ public:
     void DragWindow(int32_t X, int32_t Y) override;
     void ShowError(const std::string& title, const std::string& message) override;
     bool QuitRequested() const override { return QuitAsked; }
-    FileRead ReadFile(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) override;
+    FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
+                      std::string& error) override;
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
 
     // Views on the log.

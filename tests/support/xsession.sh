@@ -1,7 +1,7 @@
 # A private X server with a window manager, for the tests and tools that drive the real window; sourced.
 # xsession_start WORK: Xvfb on the first free display and openbox on it; exports DISPLAY. Exits the
 #   script with 77 (a skip) when there is no Xvfb or it cannot start, and with 1 when no server with
-#   openbox answers after three attempts.
+#   openbox managing a window answers after three attempts.
 # xsession_stop: ends the game and both.  game_window PID: prints the game's window id once it is visible.
 # start_game: the program $game in the current folder (where it keeps its settings), its output in
 #   $work/game.log; sets game_pid and window; calls the script's `fail` when no window appears.
@@ -11,7 +11,7 @@ xsession_pids=()
 xsession_start() {
     local work=$1 tool attempt
     command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-    for tool in openbox xdotool xprop xdpyinfo import; do
+    for tool in openbox xdotool xprop xdpyinfo xwininfo xev import; do
         command -v $tool >/dev/null || { echo "FAIL: $tool is missing (bash scripts/deps.sh test)"; exit 1; }
     done
     # Several tests start servers at once on a busy machine; a server that does not answer is replaced.
@@ -25,7 +25,7 @@ xsession_start() {
     exit 1
 }
 
-# One attempt: Xvfb on the first free display, answering; then openbox, managing it.
+# One attempt: Xvfb on the first free display, answering; then openbox, managing windows on it.
 xsession_try() {
     local work=$1
     rm -f "$work/display"
@@ -40,12 +40,49 @@ xsession_try() {
     xdpyinfo >/dev/null 2>&1 || return 1
     # Borderless reaches the window manager only if it runs before the window is created.
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    xsession_pids+=($!)
+    local openbox=$!
+    xsession_pids+=($openbox)
     for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        # Now and then openbox cannot open a display that has just answered; the next attempt can.
+        kill -0 "$openbox" 2>/dev/null || { echo "note: openbox ended: $(cat "$work/openbox.log")"; return 1; }
         sleep 0.1
     done
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        { echo "note: openbox did not announce itself within 30 s"; return 1; }
+    xsession_wm_manages
+}
+
+# openbox announces itself before it handles map requests, and a window mapped in between is never shown
+# (the game would wait for its window for ever). So small probe windows are mapped, one after another,
+# until one is managed: shown, and given WM_STATE Normal, which only a window manager sets. A probe
+# that the window manager missed stays unmapped; the next one, mapped later, is not missed.
+xsession_wm_manages() {
+    local probe id attempt
+    for attempt in 1 2 3 4 5; do
+        xev -name "olvendra-probe-$attempt" -geometry 8x8+0+0 >/dev/null 2>&1 &
+        probe=$!
+        xsession_pids+=($probe)
+        for _ in $(seq 20); do
+            sleep 0.1
+            id=$(xdotool search --name "^olvendra-probe-$attempt\$" 2>/dev/null | head -1)
+            [[ -n $id ]] || continue
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+            xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: Normal' || continue
+            xsession_end_probe "$probe"
+            ((attempt == 1)) || echo "note: openbox missed $((attempt - 1)) probe window(s) before it managed one"
+            return 0
+        done
+        xsession_end_probe "$probe"
+    done
+    echo "note: openbox announced itself but managed none of 5 probe windows, 2 s each"
     return 1
+}
+
+xsession_end_probe() {
+    kill "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+    unset 'xsession_pids[-1]'
 }
 
 # The game first, then the window manager and the server. A process may already have ended, and a caller
