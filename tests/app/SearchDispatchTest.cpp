@@ -8,13 +8,12 @@
 
 #include "app/SdlPlatform.h"
 #include "app/Unit1.h"
+#include "tests/support/GameFixture.h"
 
 namespace olv {
 namespace {
 
-constexpr int32_t SquarePixel(int32_t v) {
-    return 40 + 40 * v;
-}
+using test::SquarePixel;
 
 void Play(ComputerPlayer& game, int32_t square) {
     MoveRecord record;

@@ -10,6 +10,7 @@ work=$(mktemp -d)
 fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
 trap 'xsession_stop; rm -rf "$work"' EXIT
 xsession_start "$work"
 cd "$work"
@@ -25,17 +26,7 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
 shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 differing() { compare -metric AE "$1" "$2" null: 2>&1; }
-# What each square shows at scale 2: B a black disc, W a white disc, . the board (the cloth is green).
-squares() {
-    local format="" x y
-    for y in 0 1 2 3 4 5 6 7; do
-        for x in 0 1 2 3 4 5 6 7; do format+="%[pixel:p{$((80 + 80 * x)),$((80 + 80 * y))}] "; done
-    done
-    convert "$work/$1.png" -format "$format" info: | tr ' ' '\n' | sed -n 's/^srgb(\(.*\))$/\1/p' |
-        awk -F, '{ d = ($2 > $1 + 30 && $2 > $3 + 30) ? "." : (($1 + $2 + $3) / 3 < 128 ? "B" : "W");
-                   printf "%s", d } END { print "" }'
-}
-count() { local s=$1 c=$2; s=${s//[^$c]/}; echo ${#s}; }
+squares() { board_squares "$work/$1.png" 2; }
 settings() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
 expect_end() {
     for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
@@ -86,14 +77,14 @@ click 200 450 1.0
 click 360 360 0.5
 shot start
 board=$(squares start)
-[[ $(count "$board" B) == 2 && $(count "$board" W) == 2 ]] || fail "start position shows $board"
+[[ $(count_of "$board" B) == 2 && $(count_of "$board" W) == 2 ]] || fail "start position shows $board"
 
 # 5. Black plays C4 (game pixel 120, 160); the computer's reply follows on screen: three discs each.
 click 240 320 3.0
 shot reply
 board=$(squares reply)
 [[ ${board:26:1} == B ]] || fail "no black disc on C4: $board"
-[[ $(count "$board" B) == 3 && $(count "$board" W) == 3 ]] || fail "after the reply the board shows $board"
+[[ $(count_of "$board" B) == 3 && $(count_of "$board" W) == 3 ]] || fail "after the reply the board shows $board"
 
 # 6. The close box at its doubled place: back to the title, then the program ends and saves.
 click 698 22 1.0

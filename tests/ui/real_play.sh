@@ -6,6 +6,7 @@ set -u
 game=$(realpath "$1")
 work=$(mktemp -d)
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
 trap 'xsession_stop; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
 xsession_start "$work"
@@ -13,17 +14,7 @@ cd "$work"
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
 shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
-# What each square shows: B a black disc, W a white disc, . the board (discs are grey, the cloth green).
-squares() {
-    local format="" x y
-    for y in 0 1 2 3 4 5 6 7; do
-        for x in 0 1 2 3 4 5 6 7; do format+="%[pixel:p{$((40 + 40 * x)),$((40 + 40 * y))}] "; done
-    done
-    convert "$work/$1.png" -format "$format" info: | tr ' ' '\n' | sed -n 's/^srgb(\(.*\))$/\1/p' |
-        awk -F, '{ d = ($2 > $1 + 30 && $2 > $3 + 30) ? "." : (($1 + $2 + $3) / 3 < 128 ? "B" : "W");
-                   printf "%s", d } END { print "" }'
-}
-count() { local s=$1 c=$2; s=${s//[^$c]/}; echo ${#s}; }
+squares() { board_squares "$work/$1.png"; }
 settings() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
 expect_end() {
     for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
@@ -41,14 +32,14 @@ click 100 225 1.0
 click 180 180 0.5
 shot start
 board=$(squares start)
-[[ $(count "$board" B) == 2 && $(count "$board" W) == 2 ]] || fail "start position shows $board"
+[[ $(count_of "$board" B) == 2 && $(count_of "$board" W) == 2 ]] || fail "start position shows $board"
 
 # 2. Black plays D3; the computer's reply follows on screen: three discs each.
 click 160 120 3.0
 shot reply
 board=$(squares reply)
 [[ ${board:19:1} == B ]] || fail "no black disc on D3: $board"
-[[ $(count "$board" B) == 3 && $(count "$board" W) == 3 ]] || fail "after the reply the board shows $board"
+[[ $(count_of "$board" B) == 3 && $(count_of "$board" W) == 3 ]] || fail "after the reply the board shows $board"
 
 # 3. Back to the title, the menu: MODE, DIFFICULTY LEVEL and GENEALOGY stepped once each.
 click 349 11 1.0

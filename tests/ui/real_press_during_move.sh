@@ -6,24 +6,13 @@ set -u
 game=$(realpath "$1")
 work=$(mktemp -d)
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
 trap 'xsession_stop; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
 xsession_start "$work"
 cd "$work"
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
-# What each square shows: B a black disc, W a white disc, . the board (discs are grey, the cloth green).
-squares() {
-    local format="" x y
-    import -window "$window" -depth 8 "png:$work/shot.png" || fail "no screenshot"
-    for y in 0 1 2 3 4 5 6 7; do
-        for x in 0 1 2 3 4 5 6 7; do format+="%[pixel:p{$((40 + 40 * x)),$((40 + 40 * y))}] "; done
-    done
-    convert "$work/shot.png" -format "$format" info: | tr ' ' '\n' | sed -n 's/^srgb(\(.*\))$/\1/p' |
-        awk -F, '{ d = ($2 > $1 + 30 && $2 > $3 + 30) ? "." : (($1 + $2 + $3) / 3 < 128 ? "B" : "W");
-                   printf "%s", d } END { print "" }'
-}
-count() { local s=$1 c=$2; s=${s//[^$c]/}; echo ${#s}; }
 
 # The computer answers C4 with C3 at EASY and with C5 at MEDIUM; E6 is black's to play after either.
 for difficulty in 0 1; do
@@ -34,10 +23,11 @@ for difficulty in 0 1; do
     click 180 180 0.5 # the start message goes
     click 120 160 0.1 # C4
     click 200 240 3.0 # E6, while C4 still turns its disc
-    board=$(squares)
+    import -window "$window" -depth 8 "png:$work/shot.png" || fail "no screenshot"
+    board=$(board_squares "$work/shot.png")
     [[ ${board:26:1} == B ]] || fail "difficulty $difficulty: no black disc on C4: $board"
     [[ ${board:44:1} == . ]] || fail "difficulty $difficulty: the press on E6 was played: $board"
-    [[ $(count "$board" B) == 3 && $(count "$board" W) == 3 ]] ||
+    [[ $(count_of "$board" B) == 3 && $(count_of "$board" W) == 3 ]] ||
         fail "difficulty $difficulty: after the reply the board shows $board"
     kill "$game_pid"
     wait "$game_pid" 2>/dev/null
