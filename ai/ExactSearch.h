@@ -55,6 +55,17 @@ private:
     uint32_t stamp_ = 0;
 };
 
+// The squares grouped by weight, heaviest first: an order of trial that costs nothing.
+constexpr uint64_t SquaresWeighing(int32_t low, int32_t high) {
+    uint64_t squares = 0;
+    for (int32_t k = 0; k < 64; ++k) {
+        if (SquareWeights[k] >= low && SquareWeights[k] <= high) squares |= SquareBit(k);
+    }
+    return squares;
+}
+constexpr uint64_t kSquaresByWeight[] = {SquaresWeighing(45, 45), SquaresWeighing(1, 4),
+                                         SquaresWeighing(-3, 0), SquaresWeighing(-16, -11)};
+
 // Alpha-beta over the tree of BitboardSearch, in negamax form: a node's value is seen from the side that
 // moves there, which is SearchReference's score at a maximising node and its negation at a minimising one.
 // Every node is exact when its value falls inside its window and a bound on the side it fails otherwise,
@@ -80,9 +91,12 @@ private:
 
     struct Move {
         uint64_t turned;
+        uint64_t replies; // the legal squares of the child's mover, or kUnknown
         int32_t square;
         int32_t key; // larger first
     };
+    // No position has every square legal: it has discs.
+    static constexpr uint64_t kUnknown = ~uint64_t{0};
 
     void Enter() {
         hook_();
@@ -100,14 +114,14 @@ private:
     }
 
     int32_t Node(uint64_t own, uint64_t opp, int32_t depth, bool passAllowed, bool rootSide, int32_t alpha,
-                 int32_t beta);
+                 int32_t beta, uint64_t moves = kUnknown);
     int32_t Frontier(uint64_t own, uint64_t opp, uint64_t moves, int32_t alpha, int32_t beta);
     int32_t Interior(uint64_t own, uint64_t opp, uint64_t moves, int32_t depth, bool passAllowed,
                      bool rootSide, int32_t alpha, int32_t beta);
-    int32_t OrderKey(uint64_t own, uint64_t opp, int32_t lead, const Move& move) const;
+    int32_t OrderKey(uint64_t own, uint64_t opp, int32_t lead, Move& move) const;
     int32_t ListMoves(uint64_t own, uint64_t opp, uint64_t moves, int32_t depth, Move* list);
-    int32_t TryMove(uint64_t own, uint64_t opp, int32_t square, uint64_t turned, int32_t depth, bool rootSide,
-                    bool first, int32_t floor, int32_t beta);
+    int32_t TryMove(uint64_t own, uint64_t opp, const Move& move, int32_t depth, bool rootSide, bool first,
+                    int32_t floor, int32_t beta);
     int32_t RootIteration(uint64_t own, uint64_t opp, Move* list, int32_t count, int32_t depth);
 
     SearchRoot root_;
@@ -119,13 +133,14 @@ private:
 
 // 1. A leaf scores at once. 2. A side without a move passes, using a ply, unless the last ply was a
 // pass: then the line ends at the leaf score, the mover adding no mobility. 3. One ply above the leaves
-// the children are scored in place; higher up, the ordered search with the table.
+// the children are scored in place; higher up, the ordered search with the table. `moves` are the
+// legal squares when the parent knows them.
 template <class Hook>
 int32_t ExactSearch<Hook>::Node(uint64_t own, uint64_t opp, int32_t depth, bool passAllowed, bool rootSide,
-                                int32_t alpha, int32_t beta) {
+                                int32_t alpha, int32_t beta, uint64_t moves) {
     Enter();
-    if (depth == 0) return Leaf(own, opp);
-    const uint64_t moves = LegalMoves(own, opp);
+    if (depth == 0) return Leaf(own, opp, moves == kUnknown ? -1 : PopCount(moves));
+    if (moves == kUnknown) moves = LegalMoves(own, opp);
     if (moves == 0) {
         if (!passAllowed) return Leaf(own, opp, 0);
         return -Node(opp, own, depth - 1, false, !rootSide, -beta, -alpha);
@@ -176,9 +191,9 @@ int32_t ExactSearch<Hook>::Frontier(uint64_t own, uint64_t opp, uint64_t moves, 
 // Up to move 48, the leaf score of the position it leaves; after it, the fewer replies it leaves the
 // better, corners first and the squares next to an empty corner last.
 template <class Hook>
-int32_t ExactSearch<Hook>::OrderKey(uint64_t own, uint64_t opp, int32_t lead, const Move& move) const {
-    const int32_t replies =
-        PopCount(LegalMoves(opp ^ move.turned, own ^ move.turned ^ SquareBit(move.square)));
+int32_t ExactSearch<Hook>::OrderKey(uint64_t own, uint64_t opp, int32_t lead, Move& move) const {
+    move.replies = LegalMoves(opp ^ move.turned, own ^ move.turned ^ SquareBit(move.square));
+    const int32_t replies = PopCount(move.replies);
     if (Counting()) return SquareWeights[move.square] - 16 * replies;
     // The child's weight balance, seen from its mover, is minus this node's after the move.
     return root_.maximizingSign *
@@ -205,18 +220,18 @@ int32_t ExactSearch<Hook>::ListMoves(uint64_t own, uint64_t opp, uint64_t moves,
 // One move of an interior node: the first with the node's window; a later one first with a null window
 // on the node's best so far, and again with the full window only when it proves better.
 template <class Hook>
-int32_t ExactSearch<Hook>::TryMove(uint64_t own, uint64_t opp, int32_t square, uint64_t turned, int32_t depth,
-                                   bool rootSide, bool first, int32_t floor, int32_t beta) {
-    const uint64_t nextOwn = opp ^ turned;
-    const uint64_t nextOpp = own ^ turned ^ SquareBit(square);
-    if (first) return -Node(nextOwn, nextOpp, depth - 1, true, !rootSide, -beta, -floor);
-    const int32_t v = -Node(nextOwn, nextOpp, depth - 1, true, !rootSide, -floor - 1, -floor);
+int32_t ExactSearch<Hook>::TryMove(uint64_t own, uint64_t opp, const Move& move, int32_t depth, bool rootSide,
+                                   bool first, int32_t floor, int32_t beta) {
+    const uint64_t nextOwn = opp ^ move.turned;
+    const uint64_t nextOpp = own ^ move.turned ^ SquareBit(move.square);
+    if (first) return -Node(nextOwn, nextOpp, depth - 1, true, !rootSide, -beta, -floor, move.replies);
+    const int32_t v = -Node(nextOwn, nextOpp, depth - 1, true, !rootSide, -floor - 1, -floor, move.replies);
     if (v <= floor || v >= beta) return v;
-    return -Node(nextOwn, nextOpp, depth - 1, true, !rootSide, -beta, -floor);
+    return -Node(nextOwn, nextOpp, depth - 1, true, !rootSide, -beta, -floor, move.replies);
 }
 
-// Steps: 1. near the leaves, the moves in scan order without the table; 2. an earlier visit at the same
-// depth may settle the node or narrow its window; 3. the table's move first, which often settles the
+// Steps: 1. near the leaves, the moves by their squares' weights, without the table; 2. an earlier visit at
+// the same depth may settle the node or narrow its window; 3. the table's move first, which often settles the
 // node before the others need ordering; 4. the others, the most promising first; 5. what was learnt goes
 // to the table.
 template <class Hook>
@@ -233,11 +248,14 @@ int32_t ExactSearch<Hook>::Interior(uint64_t own, uint64_t opp, uint64_t moves, 
     };
     // 1.
     if (depth < kShallow) {
-        for (; moves != 0; moves &= moves - 1) {
-            const int32_t square = LowestBit(moves);
-            const int32_t v = TryMove(own, opp, square, Flips(own, opp, square), depth, rootSide,
-                                      bestSquare < 0, std::max(alpha, best), beta);
-            if (take(v, square)) break;
+        for (const uint64_t region : kSquaresByWeight) {
+            for (uint64_t some = moves & region; some != 0; some &= some - 1) {
+                const int32_t square = LowestBit(some);
+                const Move move{Flips(own, opp, square), kUnknown, square, 0};
+                const int32_t v =
+                    TryMove(own, opp, move, depth, rootSide, bestSquare < 0, std::max(alpha, best), beta);
+                if (take(v, square)) return best;
+            }
         }
         return best;
     }
@@ -254,7 +272,8 @@ int32_t ExactSearch<Hook>::Interior(uint64_t own, uint64_t opp, uint64_t moves, 
     const int32_t hint = seen ? slot.bestSquare : -1;
     bool done = false;
     if (hint >= 0 && (moves & SquareBit(hint)) != 0) {
-        done = take(TryMove(own, opp, hint, Flips(own, opp, hint), depth, rootSide, true, alpha, beta), hint);
+        const Move move{Flips(own, opp, hint), kUnknown, hint, 0};
+        done = take(TryMove(own, opp, move, depth, rootSide, true, alpha, beta), hint);
         moves &= ~SquareBit(hint);
     }
     // 4. A position has fewer than 64 legal moves.
@@ -265,8 +284,8 @@ int32_t ExactSearch<Hook>::Interior(uint64_t own, uint64_t opp, uint64_t moves, 
             std::swap(list[i], *std::max_element(list + i, list + count,
                                                  [](const Move& a, const Move& b) { return a.key < b.key; }));
             const Move& move = list[i];
-            const int32_t v = TryMove(own, opp, move.square, move.turned, depth, rootSide, bestSquare < 0,
-                                      std::max(alpha, best), beta);
+            const int32_t v =
+                TryMove(own, opp, move, depth, rootSide, bestSquare < 0, std::max(alpha, best), beta);
             if (take(v, move.square)) break;
         }
     }
@@ -311,9 +330,9 @@ int32_t ExactSearch<Hook>::RootIteration(uint64_t own, uint64_t opp, Move* list,
         const uint64_t nextOpp = own ^ move.turned ^ SquareBit(move.square);
         const int32_t needed = move.square > bestSquare ? best : best + 1;
         int32_t v = kAboveAll;
-        if (i > 0) v = -Node(nextOwn, nextOpp, depth - 1, true, false, -needed, -(needed - 1));
+        if (i > 0) v = -Node(nextOwn, nextOpp, depth - 1, true, false, -needed, -(needed - 1), move.replies);
         if (v >= needed) {
-            v = -Node(nextOwn, nextOpp, depth - 1, true, false, -kAboveAll, -(needed - 1));
+            v = -Node(nextOwn, nextOpp, depth - 1, true, false, -kAboveAll, -(needed - 1), move.replies);
             assert(v >= needed);
             best = v;
             bestSquare = move.square;

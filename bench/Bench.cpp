@@ -301,11 +301,6 @@ int32_t RunBench() {
         positions, 7, {ReferenceWithDispatchingHook, WithDispatchingHook, WithEmptyHook, WithoutHook});
     const Timing& reference = forms[0];
     const Timing& game = forms[1];
-    if (std::getenv("OLV_BENCH_DETAIL"))
-        for (size_t i = 0; i < positions.size(); ++i)
-            std::printf("DETAIL %-34s ref %8.3f ms %9llu  game %7.3f ms %7llu\n", positions[i].label.c_str(),
-                        reference.seconds[i] * 1e3, static_cast<unsigned long long>(positions[i].nodes),
-                        game.seconds[i] * 1e3, static_cast<unsigned long long>(positions[i].exactNodes));
     PrintForm("board", positions, board[0], false);
     PrintForm("bitboard", positions, reference, false);
     PrintForm("game", positions, game, true);
