@@ -184,6 +184,11 @@ int32_t ReferenceWithDispatchingHook(const ComputerPlayer& position, uint64_t& n
     return RootCall(game, nodes, Form::kReference);
 }
 
+int32_t ReferenceWithEmptyHook(const ComputerPlayer& position, uint64_t& nodes) {
+    ComputerPlayer game = position;
+    return RootCall(game, nodes, Form::kReference);
+}
+
 int32_t WithDispatchingHook(const ComputerPlayer& position, uint64_t& nodes) {
     DispatchingPlayer game(ClockDispatcher());
     static_cast<ComputerPlayer&>(game) = position;
@@ -297,8 +302,9 @@ int32_t RunBench() {
     //    moves. The game's search runs with the game's kind of hook, and with an empty one and none to
     //    price the hook.
     const std::vector<Timing> board = TimeForms(positions, 2, {OnBoard});
-    const std::vector<Timing> forms = TimeForms(
-        positions, 7, {ReferenceWithDispatchingHook, WithDispatchingHook, WithEmptyHook, WithoutHook});
+    const std::vector<Timing> forms = TimeForms(positions, 7,
+                                                {ReferenceWithDispatchingHook, WithDispatchingHook,
+                                                 WithEmptyHook, WithoutHook, ReferenceWithEmptyHook});
     const Timing& reference = forms[0];
     const Timing& game = forms[1];
     PrintForm("board", positions, board[0], false);
@@ -315,8 +321,10 @@ int32_t RunBench() {
     const double empty = forms[2].total;
     const double none = forms[3].total;
     std::printf("hook in the game's search: dispatching %.4f s, empty virtual %.4f s, none %.4f s "
-                "(%llu clock checks found 2 ms passed)\n\n",
+                "(%llu clock checks found 2 ms passed)\n",
                 game.total, empty, none, static_cast<unsigned long long>(ClockDispatcherPumps()));
+    std::printf("hook in the reference search: dispatching %.4f s, empty virtual %.4f s (%.2f %%)\n\n",
+                reference.total, forms[4].total, 100 * (reference.total / forms[4].total - 1));
 
     // 2. Late HARD positions, where the deep endgame searches are.
     const LateFigures late = TimeLatePositions();
