@@ -85,9 +85,6 @@ private:
     // Values lie within -600..600 (every leaf does), so these bound every window.
     static constexpr int32_t kBelowAll = -1000;
     static constexpr int32_t kAboveAll = 1000;
-    // From this depth up a node orders its moves and keeps what it learnt in the table; below it, both
-    // would cost more than they save (measured on olvendra-bench's endgame searches).
-    static constexpr int32_t kShallow = 3;
 
     struct Move {
         uint64_t turned;
@@ -104,6 +101,11 @@ private:
     }
 
     bool Counting() const { return root_.moveCount > kDiscCountingAfter; }
+
+    // From this depth up a node orders its moves and keeps what it learnt in the table; below it, both
+    // would cost more than they save. After move 48, where the leaves are cheaper to score, one ply
+    // higher (measured on olvendra-bench).
+    int32_t Shallow() const { return Counting() ? 4 : 3; }
 
     // The leaf score seen from `own`, the side to move there: ComputerPlayer::Evaluate at a maximising
     // node, its negation at a minimising one.
@@ -211,7 +213,7 @@ int32_t ExactSearch<Hook>::ListMoves(uint64_t own, uint64_t opp, uint64_t moves,
         move.square = LowestBit(moves);
         move.turned = Flips(own, opp, move.square);
         move.key = OrderKey(own, opp, lead, move);
-        if (depth - 1 >= kShallow)
+        if (depth - 1 >= Shallow())
             __builtin_prefetch(&table_.Slot(opp ^ move.turned, own ^ move.turned ^ SquareBit(move.square)));
     }
     return count;
@@ -247,7 +249,7 @@ int32_t ExactSearch<Hook>::Interior(uint64_t own, uint64_t opp, uint64_t moves, 
         return best >= beta;
     };
     // 1.
-    if (depth < kShallow) {
+    if (depth < Shallow()) {
         for (const uint64_t region : kSquaresByWeight) {
             for (uint64_t some = moves & region; some != 0; some &= some - 1) {
                 const int32_t square = LowestBit(some);
