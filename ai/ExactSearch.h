@@ -346,17 +346,17 @@ int32_t ExactSearch<Hook>::RootIteration(uint64_t own, uint64_t opp, Move* list,
     return bestSquare;
 }
 
-// Deepening by two plies at a time, so every pass ends on leaves where the same side moves.
+// Up to move 48 a pass two plies shallower (its leaves have the same side to move) first fills the table
+// with the moves that order the full search; more shallow passes cost more than they save. After move 48
+// the leaves count discs, and a shallow pass orders the full one no better than the fewest replies do
+// (all measured on olvendra-bench).
 template <class Hook> int32_t ExactSearch<Hook>::Choose(int32_t depth) {
     assert(depth == root_.searchDepth && depth >= 1);
     Move list[64];
     const int32_t count = ListMoves(root_.own, root_.opp, LegalMoves(root_.own, root_.opp), depth, list);
     assert(count > 0);
-    // Up to move 48 each pass sets up the table's moves for the next; after it the leaves count discs,
-    // and shallow passes order the deep one no better than the fewest replies do (both measured on
-    // olvendra-bench's endgame searches).
     int32_t chosen = -1;
-    for (int32_t pass = Counting() ? depth : 2 - depth % 2; pass <= depth; pass += 2)
+    for (int32_t pass = Counting() || depth < 3 ? depth : depth - 2; pass <= depth; pass += 2)
         chosen = RootIteration(root_.own, root_.opp, list, count, pass);
     return SquareCode(chosen / 8, chosen % 8);
 }
