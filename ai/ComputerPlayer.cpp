@@ -2,6 +2,7 @@
 #include "ai/ComputerPlayer.h"
 
 #include "ai/BitboardSearch.h"
+#include "ai/ExactSearch.h"
 
 namespace olv {
 
@@ -41,6 +42,23 @@ int32_t ComputerPlayer::RootDepth() const {
 
 int32_t ComputerPlayer::Search(uint8_t Maximizing, int32_t Depth, uint8_t PassAllowed, int32_t Alpha,
                                int32_t Beta) {
+    // The root never cuts off when Beta lies above every score, and it answers with a square only when
+    // it has a move to play.
+    const SearchRoot root = RootOf(*this, Maximizing);
+    const bool gameRoot = Maximizing == 1 && Depth == SearchDepth && Depth >= 1 && Beta >= kSearchHighest &&
+                          LegalMoves(root.own, root.opp) != 0;
+    if (!gameRoot) return SearchReference(Maximizing, Depth, PassAllowed, Alpha, Beta);
+    // One table serves every search: one runs at a time, and each takes a new stamp.
+    static TranspositionTable table;
+    const auto hook = [this] { ProcessMessages(); };
+    ExactSearch<decltype(hook)> search(root, table, hook);
+    const int32_t result = search.Choose(Depth);
+    SearchNodes += search.Nodes();
+    return result;
+}
+
+int32_t ComputerPlayer::SearchReference(uint8_t Maximizing, int32_t Depth, uint8_t PassAllowed, int32_t Alpha,
+                                        int32_t Beta) {
     // The hook stays a virtual call at every node: the window's handlers run inside the search.
     const auto hook = [this] { ProcessMessages(); };
     BitboardSearch<decltype(hook)> search(RootOf(*this, Maximizing), hook);

@@ -36,11 +36,19 @@ public:
 
     // At the root (Depth == SearchDepth) the chosen square x + y*8, elsewhere the node's score.
     // Reads Board, Turn, MoveCount, ComputerIsBlack and SearchDepth once and searches on bitboards;
-    // Board and Turn are never written, so they show the root position throughout.
+    // Board and Turn are never written, so they show the root position throughout. The game's root
+    // call (maximising, Beta unbounded, a legal square to play) runs an alpha-beta search with a
+    // transposition table that chooses the same square as SearchReference, visiting far fewer nodes;
+    // every other call, whose answer depends on the window it is given, is SearchReference's.
     int32_t Search(uint8_t Maximizing, int32_t Depth, uint8_t PassAllowed, int32_t Alpha, int32_t Beta);
 
-    // The same search playing its trial moves on Board: the reference that Search agrees with in its
-    // result, its node count and its hook calls.
+    // The reference search, on bitboards: cut-offs only against the parent's running value, so it visits
+    // many more nodes than Search; the tests and tools compare Search's choices with it.
+    int32_t SearchReference(uint8_t Maximizing, int32_t Depth, uint8_t PassAllowed, int32_t Alpha,
+                            int32_t Beta);
+
+    // The same search playing its trial moves on Board: SearchReference agrees with it in its result,
+    // its node count and its hook calls.
     int32_t SearchOnBoard(uint8_t Maximizing, int32_t Depth, uint8_t PassAllowed, int32_t Alpha,
                           int32_t Beta);
 

@@ -1,6 +1,8 @@
-// olvendra-bench: the computer's search on bitboards against the search on Board, the hook's cost, perft 11.
+// olvendra-bench: the game's search against the reference search (on bitboards and on Board), the hook's
+// cost, perft 11, and a long run checking that both choose the same squares.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -11,6 +13,7 @@
 #include "ai/Bitboard.h"
 #include "ai/BitboardSearch.h"
 #include "ai/ComputerPlayer.h"
+#include "ai/ExactSearch.h"
 #include "bench/DispatchHook.h"
 #include "tools/engine/EngineCommands.h"
 
@@ -43,8 +46,9 @@ struct NoHook {
 
 struct BenchPosition {
     std::string label;
-    ComputerPlayer game; // set up as ComputerTurn leaves it before its root call
-    uint64_t nodes = 0;  // of its search
+    ComputerPlayer game;     // set up as ComputerTurn leaves it before its root call
+    uint64_t nodes = 0;      // of the reference search
+    uint64_t exactNodes = 0; // of the game's search
 };
 
 // A random legal move for the side to move (the side must have one); rng() % n is the same everywhere.
@@ -77,6 +81,24 @@ ComputerPlayer PositionAfter(int32_t arrangement, int32_t moves, std::mt19937& r
     }
 }
 
+// Sets up `game` as ComputerTurn does before its root call, the computer being the side to move.
+void SetStrength(ComputerPlayer& game, int32_t difficulty) {
+    game.ComputerIsBlack = game.Turn == 0;
+    game.Difficulty = difficulty;
+    game.SearchDepth = DepthTable[difficulty];
+    game.SearchDepth = game.RootDepth();
+}
+
+uint64_t NodesOf(ComputerPlayer game, bool reference) {
+    game.SearchNodes = 0;
+    if (reference) {
+        game.SearchReference(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+    } else {
+        game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+    }
+    return game.SearchNodes;
+}
+
 // Every phase (after 0, 4, ..., 56 moves and one move later, so the computer plays either colour),
 // both arrangements, the three strengths; from move 48 MEDIUM searches 6 plies and HARD 12.
 std::vector<BenchPosition> BenchPositions() {
@@ -88,17 +110,13 @@ std::vector<BenchPosition> BenchPositions() {
             const ComputerPlayer start = PositionAfter(arrangement, phase + extra, rng);
             for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
                 BenchPosition p{"", start};
-                p.game.ComputerIsBlack = p.game.Turn == 0;
-                p.game.Difficulty = difficulty;
-                p.game.SearchDepth = DepthTable[difficulty];
-                p.game.SearchDepth = p.game.RootDepth();
+                SetStrength(p.game, difficulty);
                 const char* names[] = {"EASY", "MEDIUM", "HARD"};
                 p.label = std::string(names[difficulty]) + " move " + std::to_string(p.game.MoveCount) +
                           (p.game.ComputerIsBlack ? " black " : " white ") +
                           std::to_string(p.game.SearchDepth) + " plies";
-                ComputerPlayer counted = p.game;
-                counted.Search(1, counted.SearchDepth, 1, kSearchLowest, kSearchHighest);
-                p.nodes = counted.SearchNodes;
+                p.nodes = NodesOf(p.game, true);
+                p.exactNodes = NodesOf(p.game, false);
                 positions.push_back(p);
             }
         }
@@ -141,34 +159,51 @@ std::vector<Timing> TimeForms(const std::vector<BenchPosition>& positions, int32
     return timings;
 }
 
-int32_t RootCall(ComputerPlayer& game, uint64_t& nodes, bool onBoard) {
+// The three ways to run the root call: the game's search, the reference one on bitboards, on Board.
+enum class Form { kGame, kReference, kOnBoard };
+
+int32_t RootCall(ComputerPlayer& game, uint64_t& nodes, Form form) {
     game.SearchNodes = 0;
     const int32_t d = game.SearchDepth;
-    const int32_t r = onBoard ? game.SearchOnBoard(1, d, 1, kSearchLowest, kSearchHighest)
-                              : game.Search(1, d, 1, kSearchLowest, kSearchHighest);
+    int32_t r = 0;
+    if (form == Form::kGame) r = game.Search(1, d, 1, kSearchLowest, kSearchHighest);
+    if (form == Form::kReference) r = game.SearchReference(1, d, 1, kSearchLowest, kSearchHighest);
+    if (form == Form::kOnBoard) r = game.SearchOnBoard(1, d, 1, kSearchLowest, kSearchHighest);
     nodes += game.SearchNodes;
     return r;
 }
 
 int32_t OnBoard(const ComputerPlayer& position, uint64_t& nodes) {
     ComputerPlayer game = position;
-    return RootCall(game, nodes, true);
+    return RootCall(game, nodes, Form::kOnBoard);
+}
+
+int32_t ReferenceWithDispatchingHook(const ComputerPlayer& position, uint64_t& nodes) {
+    DispatchingPlayer game(ClockDispatcher());
+    static_cast<ComputerPlayer&>(game) = position;
+    return RootCall(game, nodes, Form::kReference);
+}
+
+int32_t ReferenceWithEmptyHook(const ComputerPlayer& position, uint64_t& nodes) {
+    ComputerPlayer game = position;
+    return RootCall(game, nodes, Form::kReference);
 }
 
 int32_t WithDispatchingHook(const ComputerPlayer& position, uint64_t& nodes) {
     DispatchingPlayer game(ClockDispatcher());
     static_cast<ComputerPlayer&>(game) = position;
-    return RootCall(game, nodes, false);
+    return RootCall(game, nodes, Form::kGame);
 }
 
 int32_t WithEmptyHook(const ComputerPlayer& position, uint64_t& nodes) {
     ComputerPlayer game = position;
-    return RootCall(game, nodes, false);
+    return RootCall(game, nodes, Form::kGame);
 }
 
 int32_t WithoutHook(const ComputerPlayer& position, uint64_t& nodes) {
-    BitboardSearch<NoHook> search(RootOf(position, 1), NoHook{});
-    const int32_t r = search.Run(1, position.SearchDepth, 1, kSearchLowest, kSearchHighest);
+    static TranspositionTable table;
+    ExactSearch<NoHook> search(RootOf(position, 1), table, NoHook{});
+    const int32_t r = search.Choose(position.SearchDepth);
     nodes += search.Nodes();
     return r;
 }
@@ -190,18 +225,20 @@ size_t Worst(const std::vector<BenchPosition>& positions, const Timing& t, int32
     return worst;
 }
 
-void PrintWorst(const char* what, const std::vector<BenchPosition>& positions, const Timing& t, size_t i) {
+void PrintWorst(const char* what, const std::vector<BenchPosition>& positions, const Timing& t, size_t i,
+                bool game) {
+    const uint64_t nodes = game ? positions[i].exactNodes : positions[i].nodes;
     std::printf("  %-34s %9.2f ms  %10llu nodes  (%s)\n", what, t.seconds[i] * 1e3,
-                static_cast<unsigned long long>(positions[i].nodes), positions[i].label.c_str());
+                static_cast<unsigned long long>(nodes), positions[i].label.c_str());
 }
 
-void PrintForm(const char* name, const std::vector<BenchPosition>& positions, const Timing& t) {
-    std::printf("%-9s total nodes %llu, %.3f s, %.2f M nodes/s\n", name,
+void PrintForm(const char* name, const std::vector<BenchPosition>& positions, const Timing& t, bool game) {
+    std::printf("%-9s total nodes %llu, %.4f s, %.2f M nodes/s\n", name,
                 static_cast<unsigned long long>(t.nodes), t.total,
                 static_cast<double>(t.nodes) / t.total / 1e6);
-    PrintWorst("worst single search", positions, t, Worst(positions, t, -1, 0));
-    PrintWorst("worst HARD search, 6 plies", positions, t, Worst(positions, t, 2, 6));
-    PrintWorst("worst HARD search, 12 plies", positions, t, Worst(positions, t, 2, 12));
+    PrintWorst("worst single search", positions, t, Worst(positions, t, -1, 0), game);
+    PrintWorst("worst HARD search, 6 plies", positions, t, Worst(positions, t, 2, 6), game);
+    PrintWorst("worst HARD search, 12 plies", positions, t, Worst(positions, t, 2, 12), game);
 }
 
 std::string LoadAverage() {
@@ -215,7 +252,42 @@ std::string LoadAverage() {
 }
 
 void PrintTarget(const char* what, double value, const char* unit, bool met) {
-    std::printf("  %-46s %10.2f %-4s %s\n", what, value, unit, met ? "met" : "NOT MET");
+    std::printf("  %-50s %10.2f %-4s %s\n", what, value, unit, met ? "met" : "NOT MET");
+}
+
+struct LateFigures {
+    double worst = 0;
+    double total = 0;
+    uint64_t worstNodes = 0;
+    int32_t worstMove = 0;
+    uint64_t nodes = 0;
+};
+
+// The game's search on 1,000 random HARD positions from move 44 to 52 (12 plies from move 48), the
+// computer to move; each timed as the best of three runs.
+LateFigures TimeLatePositions() {
+    std::mt19937 rng(44520);
+    LateFigures figures;
+    for (int32_t n = 0; n < 1000; ++n) {
+        ComputerPlayer game = PositionAfter(n % 2, 44 + n % 9, rng);
+        SetStrength(game, 2);
+        double best = 1e30;
+        for (int32_t run = 0; run < 3; ++run) {
+            ComputerPlayer copy = game;
+            const double start = ThreadSeconds();
+            copy.Search(1, copy.SearchDepth, 1, kSearchLowest, kSearchHighest);
+            best = std::min(best, ThreadSeconds() - start);
+            if (run == 0) game.SearchNodes = copy.SearchNodes;
+        }
+        figures.total += best;
+        figures.nodes += game.SearchNodes;
+        if (best > figures.worst) {
+            figures.worst = best;
+            figures.worstNodes = game.SearchNodes;
+            figures.worstMove = game.MoveCount;
+        }
+    }
+    return figures;
 }
 
 int32_t RunBench() {
@@ -225,27 +297,43 @@ int32_t RunBench() {
                 "average at start: %s\n\n",
                 positions.size(), LoadAverage().c_str());
 
-    // 1. Both forms on the same positions; the node total is the signature both must share. The
-    //    bitboard form runs with the game's kind of hook, and without one and with an empty one to
+    // 1. The reference search on Board and on bitboards, and the game's search, on the same positions.
+    //    The reference forms share their node total and moves; the game's search must choose the same
+    //    moves. The game's search runs with the game's kind of hook, and with an empty one and none to
     //    price the hook.
     const std::vector<Timing> board = TimeForms(positions, 2, {OnBoard});
-    const std::vector<Timing> bitboards =
-        TimeForms(positions, 7, {WithDispatchingHook, WithEmptyHook, WithoutHook});
-    const Timing& bits = bitboards[0];
-    PrintForm("board", positions, board[0]);
-    PrintForm("bitboard", positions, bits);
-    const bool same = board[0].nodes == bits.nodes && board[0].results == bits.results;
-    const double boardRate = static_cast<double>(board[0].nodes) / board[0].total;
-    const double bitsRate = static_cast<double>(bits.nodes) / bits.total;
-    std::printf("same moves and node counts: %s\n\n", same ? "yes" : "NO");
+    const std::vector<Timing> forms = TimeForms(positions, 7,
+                                                {ReferenceWithDispatchingHook, WithDispatchingHook,
+                                                 WithEmptyHook, WithoutHook, ReferenceWithEmptyHook});
+    const Timing& reference = forms[0];
+    const Timing& game = forms[1];
+    PrintForm("board", positions, board[0], false);
+    PrintForm("bitboard", positions, reference, false);
+    PrintForm("game", positions, game, true);
+    const bool same = board[0].nodes == reference.nodes && board[0].results == reference.results &&
+                      game.results == reference.results;
+    std::printf("reference forms alike in moves and nodes, game's search in moves: %s\n",
+                same ? "yes" : "NO");
+    std::printf("nodes on the bench set: reference search %llu, game's search %llu (%.1fx fewer)\n\n",
+                static_cast<unsigned long long>(reference.nodes), static_cast<unsigned long long>(game.nodes),
+                static_cast<double>(reference.nodes) / static_cast<double>(game.nodes));
 
-    const double empty = bitboards[1].total;
-    const double none = bitboards[2].total;
-    std::printf("hook on bitboards: dispatching %.3f s, empty virtual %.3f s, none %.3f s "
-                "(%llu clock checks found 2 ms passed)\n\n",
-                bits.total, empty, none, static_cast<unsigned long long>(ClockDispatcherPumps()));
+    const double empty = forms[2].total;
+    const double none = forms[3].total;
+    std::printf("hook in the game's search: dispatching %.4f s, empty virtual %.4f s, none %.4f s "
+                "(%llu clock checks found 2 ms passed)\n",
+                game.total, empty, none, static_cast<unsigned long long>(ClockDispatcherPumps()));
+    std::printf("hook in the reference search: dispatching %.4f s, empty virtual %.4f s (%.2f %%)\n\n",
+                reference.total, forms[4].total, 100 * (reference.total / forms[4].total - 1));
 
-    // 2. Perft 11 from the CROSS start, on bitboards, as olvendra-engine counts it.
+    // 2. Late HARD positions, where the deep endgame searches are.
+    const LateFigures late = TimeLatePositions();
+    std::printf("1000 random HARD positions, moves 44 to 52: %.3f s, %llu nodes; worst %.2f ms, %llu nodes "
+                "(move %d)\n\n",
+                late.total, static_cast<unsigned long long>(late.nodes), late.worst * 1e3,
+                static_cast<unsigned long long>(late.worstNodes), late.worstMove);
+
+    // 3. Perft 11 from the CROSS start, on bitboards, as olvendra-engine counts it.
     GameCore start;
     start.ResetBoard();
     double perftSeconds = 1e30;
@@ -258,23 +346,66 @@ int32_t RunBench() {
     std::printf("perft 11: %llu leaves in %.3f s (best of 3)\n\n", static_cast<unsigned long long>(leaves),
                 perftSeconds);
 
-    const double worstHard = bits.seconds[Worst(positions, bits, 2, 0)];
-    const double hookCost = 100 * (bits.total / empty - 1);
+    const double worstHard = game.seconds[Worst(positions, game, 2, 0)];
+    const double speedUp = reference.total / game.total;
+    const double hookCost = 100 * (game.total / empty - 1);
     std::printf("targets:\n");
-    PrintTarget("bitboard / board in nodes per second (>= 15x)", bitsRate / boardRate, "x",
-                bitsRate >= 15 * boardRate);
-    PrintTarget("bitboard nodes per second (>= 25 M)", bitsRate / 1e6, "M", bitsRate >= 25e6);
-    PrintTarget("worst single HARD search (<= 30 ms)", worstHard * 1e3, "ms", worstHard <= 0.030);
-    PrintTarget("perft 11 (<= 1.3 s)", perftSeconds, "s", perftSeconds <= 1.3);
+    PrintTarget("worst single HARD search, bench set (<= 5 ms)", worstHard * 1e3, "ms", worstHard <= 0.005);
+    PrintTarget("worst of 1000 HARD searches, moves 44-52 (<= 10 ms)", late.worst * 1e3, "ms",
+                late.worst <= 0.010);
+    PrintTarget("reference / game's search, bench set time (>= 20x)", speedUp, "x", speedUp >= 20);
     PrintTarget("dispatching hook vs empty hook (<= 2 %)", hookCost, "%", hookCost <= 2);
-    PrintTarget("dispatching hook vs no hook call (for reference)", 100 * (bits.total / none - 1), "%", true);
+    PrintTarget("dispatching hook vs no hook call (for reference)", 100 * (game.total / none - 1), "%", true);
+    PrintTarget("perft 11 (<= 1.3 s)", perftSeconds, "s", perftSeconds <= 1.3);
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     return same ? 0 : 1;
+}
+
+// Whether some move of the side to move leaves the other side without a legal square.
+bool PassBelowTheRoot(const GameCore& game) {
+    const uint64_t own = DiscsOf(game, game.MoverColour());
+    const uint64_t opp = DiscsOf(game, -game.MoverColour());
+    for (uint64_t moves = LegalMoves(own, opp); moves != 0; moves &= moves - 1) {
+        const int32_t square = LowestBit(moves);
+        const uint64_t turned = Flips(own, opp, square);
+        if (LegalMoves(opp ^ turned, own ^ turned ^ SquareBit(square)) == 0) return true;
+    }
+    return false;
+}
+
+// The game's search against the reference one on `count` random positions: every phase, strength and
+// colour; one in seven with the computer not the side to move, as Search allows.
+int32_t RunSameness(int32_t count) {
+    std::mt19937 rng(1202612);
+    int32_t differ = 0;
+    int32_t passes = 0;
+    for (int32_t n = 0; n < count; ++n) {
+        ComputerPlayer game =
+            PositionAfter(static_cast<int32_t>(rng() % 2), static_cast<int32_t>(rng() % 60), rng);
+        SetStrength(game, n % 3);
+        if (n % 7 == 3) game.ComputerIsBlack ^= 1;
+        passes += PassBelowTheRoot(game);
+        ComputerPlayer reference = game;
+        const int32_t want = reference.SearchReference(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+        const int32_t got = game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+        if (got != want && ++differ <= 10)
+            std::printf("position %d (move %d, difficulty %d): reference %d, game's %d\n", n, game.MoveCount,
+                        game.Difficulty, want, got);
+    }
+    std::printf("%d positions (%d with a pass below the root): %d chose another square\n", count, passes,
+                differ);
+    return differ == 0 ? 0 : 1;
 }
 
 } // namespace
 } // namespace olv
 
-int main() {
-    return olv::RunBench();
+int main(int argc, char** argv) {
+    if (argc == 1) return olv::RunBench();
+    const int32_t count = argc == 3 ? std::atoi(argv[2]) : 0;
+    if (std::strcmp(argv[1], "same") == 0 && count > 0) return olv::RunSameness(count);
+    std::fprintf(stderr, "usage: olvendra-bench            timings and targets\n"
+                         "       olvendra-bench same N     the game's search against the reference one on N "
+                         "random positions\n");
+    return 2;
 }

@@ -1,4 +1,5 @@
-// The bitboard search against the search on Board: the same move, value, node count and hook calls.
+// The reference search on bitboards against the same search on Board: the same move, value, node count and
+// hook calls.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -43,8 +44,9 @@ struct Outcome {
 Outcome RunForm(CountingPlayer& game, bool onBoard, const Call& call) {
     game.SearchNodes = 0;
     game.HookCalls = 0;
-    const int32_t result = onBoard ? game.SearchOnBoard(call.maximizing, call.depth, 1, call.alpha, call.beta)
-                                   : game.Search(call.maximizing, call.depth, 1, call.alpha, call.beta);
+    const int32_t result = onBoard
+                               ? game.SearchOnBoard(call.maximizing, call.depth, 1, call.alpha, call.beta)
+                               : game.SearchReference(call.maximizing, call.depth, 1, call.alpha, call.beta);
     return {result, game.SearchNodes, game.HookCalls};
 }
 
@@ -76,7 +78,7 @@ void PlaceAfter(CountingPlayer& game, int32_t arrangement, int32_t moves, int32_
 uint64_t NodesOnBitboards(const ComputerPlayer& game) {
     ComputerPlayer copy = game;
     copy.SearchNodes = 0;
-    copy.Search(1, copy.SearchDepth, 1, kSearchLowest, kSearchHighest);
+    copy.SearchReference(1, copy.SearchDepth, 1, kSearchLowest, kSearchHighest);
     return copy.SearchNodes;
 }
 
@@ -146,6 +148,11 @@ TEST(SearchForms, TheBoardShowsTheRootWhileTheHookRuns) {
     game.WatchBoard = true;
     const Outcome bits = RunForm(game, false, {1, game.SearchDepth, kSearchLowest, kSearchHighest});
     EXPECT_GT(bits.hookCalls, 100u);
+    EXPECT_FALSE(game.BoardChanged);
+    // The game's own search, too.
+    game.HookCalls = 0;
+    game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+    EXPECT_GT(game.HookCalls, 100u);
     EXPECT_FALSE(game.BoardChanged);
 }
 

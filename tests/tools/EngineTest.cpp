@@ -60,9 +60,13 @@ TEST(Engine, ChooseAnswersAsTheGameWould) {
         {{"choose", std::string(63, 'X') + "-", "0", "60", "1", "2"}, "pass\n"},
     };
     for (const Case& c : cases) {
-        const EngineRun run = Engine(c.args);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, c.out) << c.args[1];
+        for (bool reference : {false, true}) {
+            std::vector<std::string> args = c.args;
+            if (reference) args.insert(args.begin() + 1, "--reference");
+            const EngineRun run = Engine(args);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, c.out) << c.args[1] << (reference ? " --reference" : "");
+        }
     }
 }
 
@@ -79,6 +83,9 @@ TEST(Engine, BadArgumentsGiveUsageAndStatusTwo) {
         {"choose", cross, "0", "61", "1", "0"},
         {"choose", cross, "0", "0", "1", "3"},
         {"choose", cross, "0", "0", "1"},
+        {"choose", "--reference", cross, "0", "0", "1"},
+        {"choose", cross, "--reference", "0", "0", "1", "0"},
+        {"choose", "--fast", cross, "0", "0", "1", "0"},
         {"replay", "extra"},
     };
     for (const auto& args : cases) {

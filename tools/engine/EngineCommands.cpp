@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: olvendra-engine perft N\n"
-    "       olvendra-engine choose BOARD TURN MOVECOUNT COMPUTERISBLACK DIFFICULTY\n"
+    "       olvendra-engine choose [--reference] BOARD TURN MOVECOUNT COMPUTERISBLACK DIFFICULTY\n"
     "       olvendra-engine replay < games.txt\n";
 
 bool ParseInt(const std::string& text, int32_t low, int32_t high, int32_t& value) {
@@ -36,7 +36,11 @@ int32_t CommandPerft(const std::vector<std::string>& args, std::ostream& out, st
     return 0;
 }
 
-int32_t CommandChoose(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+// With --reference the reference search, which visits every node of the tree that a cut-off against the
+// parent's running value leaves; it chooses the same square as the game's search, only more slowly.
+int32_t CommandChoose(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+    const bool reference = args.size() > 1 && args[1] == "--reference";
+    if (reference) args.erase(args.begin() + 1);
     ComputerPlayer game;
     int32_t turn = 0, moveCount = 0, computerIsBlack = 0, difficulty = 0;
     if (args.size() != 6 || !ParseBoard(args[1], game) || !ParseInt(args[2], 0, 1, turn) ||
@@ -55,7 +59,8 @@ int32_t CommandChoose(const std::vector<std::string>& args, std::ostream& out, s
         return 0;
     }
     game.SearchDepth = game.RootDepth();
-    const int32_t r = game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+    const int32_t r = reference ? game.SearchReference(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest)
+                                : game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
     out << r % 8 << ' ' << r / 8 << '\n';
     return 0;
 }
