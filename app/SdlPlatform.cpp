@@ -31,11 +31,9 @@ extern "C" void OnQuitSignal(int) {
     gQuitSignal = 1;
 }
 
-// The search asks for a dispatch at every node. Looking at the clock only every 1024th call and pumping
-// only when 2 ms have passed keeps its cost below 2 % (pumping X costs 1-2 us, about 100 nodes), while
-// paints and drags are still handled within a few milliseconds. The game dispatches in full before and
-// after each search, so a short search that never reaches the 1024th call still handles every event.
-constexpr uint32_t kCallsPerClockRead = 1024;
+// During the search, pumping only when 2 ms have passed keeps the dispatch out of its cost (pumping X
+// costs 1-2 us, some 50 nodes), while paints and drags are still handled within a few milliseconds. The
+// game dispatches in full before and after each search, so a short search still handles every event.
 constexpr int64_t kDispatchEveryNs = 2'000'000;
 // A long wait still notices a request to quit within this time.
 constexpr int64_t kSleepSliceMs = 10;
@@ -354,8 +352,6 @@ void SdlPlatform::CopyScaled(SDL_Surface* surface, const Bitmap& source, int32_t
 }
 
 bool SdlPlatform::ProcessMessagesInSearch() {
-    // Most calls only count; the 1024th looks at the clock, and dispatches once 2 ms have passed.
-    if (++processCalls_ % kCallsPerClockRead != 0) return false;
     if (closing_ || QuitRequested()) return true;
     if (MonotonicNs() - lastDispatchNs_ < kDispatchEveryNs) return false;
     ProcessMessages();

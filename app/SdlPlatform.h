@@ -105,7 +105,6 @@ private:
     bool closing_ = false;
     bool quit_ = false;
     bool leftHeld_ = false; // from the order of the button events, not from the current pointer state
-    uint32_t processCalls_ = 0;
     int64_t lastDispatchNs_ = 0;
     uint32_t audio_ = 0; // 0: no sound device, the game plays silently
     std::map<std::string, std::vector<uint8_t>> sounds_;

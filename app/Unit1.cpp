@@ -55,8 +55,10 @@ TForm1::~TForm1() {
 }
 
 void TForm1::ProcessMessages() {
-    // The search comes here at every node, some 40 million a second; the platform dispatches only now
-    // and then, and the quit state is looked at with each dispatch.
+    // The search comes here at every node, tens of millions a second, so only every 1024th node asks
+    // the platform, which dispatches every 2 ms; the quit state is looked at with each dispatch.
+    if (--nodesUntilAsk_ != 0) return;
+    nodesUntilAsk_ = kSearchNodesPerAsk;
     if (platform_.ProcessMessagesInSearch() && platform_.QuitRequested()) throw SearchAbandoned{};
 }
 

@@ -23,6 +23,10 @@ constexpr const char* kSettingsFileName = "olvend.dat";
 // and a deep search would hold the end up. ComputerTurn catches it and plays no reply.
 struct SearchAbandoned {};
 
+// The search asks the platform to dispatch at every 1024th node; 1024 nodes take some tens of
+// microseconds, far below the 2 ms between dispatches.
+constexpr uint32_t kSearchNodesPerAsk = 1024;
+
 class TForm1 : public ComputerPlayer, public WindowEvents {
 public:
     explicit TForm1(Platform& platform);
@@ -98,6 +102,7 @@ protected:
 
 private:
     Platform& platform_;
+    uint32_t nodesUntilAsk_ = kSearchNodesPerAsk; // the search asks the platform when this reaches 0
 };
 
 } // namespace olv

@@ -28,16 +28,27 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The game's own hook: a virtual call into the platform, which counts and now and then reads the clock.
+// What the game throws to leave a search when the program is asked to end.
+struct Abandoned {};
+
+// The game's own hook: it counts nodes, and every 1024th is a virtual call into the platform, which
+// reads the clock.
 class DispatchingPlayer : public ComputerPlayer {
 public:
     explicit DispatchingPlayer(Dispatcher& platform) : platform_(platform) {}
 
 protected:
-    void ProcessMessages() override { platform_.ProcessMessages(); }
+    // As the game's window does it: every 1024th node asks the platform, and a dispatch looks at the
+    // quit state.
+    void ProcessMessages() override {
+        if (--untilAsk_ != 0) return;
+        untilAsk_ = 1024;
+        if (platform_.ProcessMessagesInSearch() && platform_.QuitRequested()) throw Abandoned{};
+    }
 
 private:
     Dispatcher& platform_;
+    uint32_t untilAsk_ = 1024;
 };
 
 struct NoHook {
@@ -142,8 +153,10 @@ std::vector<Timing> TimeForms(const std::vector<BenchPosition>& positions, int32
         t.seconds.assign(positions.size(), 1e30);
         t.results.assign(positions.size(), 0);
     }
+    // Each run starts with another form, so that none always follows the same one into the caches.
     for (int32_t run = 0; run < runs; ++run) {
-        for (size_t f = 0; f < forms.size(); ++f) {
+        for (size_t k = 0; k < forms.size(); ++k) {
+            const size_t f = (k + static_cast<size_t>(run)) % forms.size();
             uint64_t nodes = 0;
             for (size_t i = 0; i < positions.size(); ++i) {
                 const double start = ThreadSeconds();
@@ -301,12 +314,15 @@ int32_t RunBench() {
     //    The reference forms share their node total and moves; the game's search must choose the same
     //    moves. The game's search runs with the game's kind of hook, and with an empty one and none to
     //    price the hook.
+    //    The reference forms and the game's forms are timed apart: the game's searches are some twenty
+    //    times shorter, so they get more runs, and none of them starts in caches a reference search left.
     const std::vector<Timing> board = TimeForms(positions, 2, {OnBoard});
-    const std::vector<Timing> forms = TimeForms(positions, 7,
-                                                {ReferenceWithDispatchingHook, WithDispatchingHook,
-                                                 WithEmptyHook, WithoutHook, ReferenceWithEmptyHook});
-    const Timing& reference = forms[0];
-    const Timing& game = forms[1];
+    const std::vector<Timing> references =
+        TimeForms(positions, 7, {ReferenceWithDispatchingHook, ReferenceWithEmptyHook});
+    const std::vector<Timing> forms =
+        TimeForms(positions, 101, {WithDispatchingHook, WithEmptyHook, WithoutHook});
+    const Timing& reference = references[0];
+    const Timing& game = forms[0];
     PrintForm("board", positions, board[0], false);
     PrintForm("bitboard", positions, reference, false);
     PrintForm("game", positions, game, true);
@@ -318,13 +334,13 @@ int32_t RunBench() {
                 static_cast<unsigned long long>(reference.nodes), static_cast<unsigned long long>(game.nodes),
                 static_cast<double>(reference.nodes) / static_cast<double>(game.nodes));
 
-    const double empty = forms[2].total;
-    const double none = forms[3].total;
+    const double empty = forms[1].total;
+    const double none = forms[2].total;
     std::printf("hook in the game's search: dispatching %.4f s, empty virtual %.4f s, none %.4f s "
                 "(%llu clock checks found 2 ms passed)\n",
                 game.total, empty, none, static_cast<unsigned long long>(ClockDispatcherPumps()));
     std::printf("hook in the reference search: dispatching %.4f s, empty virtual %.4f s (%.2f %%)\n\n",
-                reference.total, forms[4].total, 100 * (reference.total / forms[4].total - 1));
+                reference.total, references[1].total, 100 * (reference.total / references[1].total - 1));
 
     // 2. Late HARD positions, where the deep endgame searches are.
     const LateFigures late = TimeLatePositions();

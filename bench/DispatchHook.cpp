@@ -1,4 +1,4 @@
-// The benchmark's clock-reading dispatcher: counts calls, looks at the clock every 1024th.
+// The benchmark's clock-reading dispatcher: pumps nothing, but pays for the clock like the real one.
 #include "bench/DispatchHook.h"
 
 #include <time.h>
@@ -15,18 +15,17 @@ int64_t NowNanoseconds() {
 
 class ClockCheckingDispatcher : public Dispatcher {
 public:
-    void ProcessMessages() override {
-        // 1024 search nodes take well under 2 ms, so reading the clock more often would buy nothing.
-        if ((++calls_ & 1023) != 0) return;
+    bool ProcessMessagesInSearch() override {
         const int64_t now = NowNanoseconds();
-        if (now - lastPump_ < 2000000) return;
+        if (now - lastPump_ < 2000000) return false;
         lastPump_ = now;
         ++pumps_;
+        return true;
     }
+    bool QuitRequested() const override { return false; }
     uint64_t pumps() const { return pumps_; }
 
 private:
-    uint64_t calls_ = 0;
     int64_t lastPump_ = 0;
     uint64_t pumps_ = 0;
 };

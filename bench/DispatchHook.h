@@ -5,15 +5,17 @@
 
 namespace olv {
 
-// The shape of the platform's ProcessMessages: a virtual call that counts calls, reads the clock every
-// 1024th call and would pump the event queue once 2 ms have passed. Nothing is ever pending here.
+// The shape of the platform's dispatch during a search: a virtual call that reads the clock and would
+// pump the event queue once 2 ms have passed, and the look at the quit state after a pump. Nothing is
+// ever pending here and no quit is ever asked for.
 class Dispatcher {
 public:
     virtual ~Dispatcher() = default;
-    virtual void ProcessMessages() = 0;
+    virtual bool ProcessMessagesInSearch() = 0;
+    virtual bool QuitRequested() const = 0;
 };
 
-// Defined in its own file, so the compiler cannot see through the virtual call at the call site.
+// Defined in its own file, so the compiler cannot see through the virtual calls at the call site.
 Dispatcher& ClockDispatcher();
 
 // How many times the clock dispatcher found 2 ms passed (it would have pumped the queue).

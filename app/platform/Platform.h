@@ -43,9 +43,9 @@ public:
                               int32_t y) = 0;
     // Runs the handlers of all pending events before it returns.
     virtual void ProcessMessages() = 0;
-    // The computer's search asks this at every node. It may only count, as long as the handlers of
-    // pending events still run at least every 2 ms while the search goes on. True when it ran them and
-    // looked at the quit state; the caller then asks QuitRequested.
+    // The computer's search asks this every so many nodes, well under a millisecond apart. It runs the
+    // handlers of pending events once 2 ms have passed since they last ran, and otherwise returns at
+    // once. True when it ran them or the program is ending; the caller then asks QuitRequested.
     virtual bool ProcessMessagesInSearch() = 0;
     // Blocks for ms milliseconds; no event is handled meanwhile.
     virtual void Sleep(int32_t ms) = 0;

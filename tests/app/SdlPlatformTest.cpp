@@ -147,24 +147,23 @@ TEST_F(SdlPlatformTest, ExposureRepaints) {
     EXPECT_EQ(sink.events[0].kind, 'P');
 }
 
-TEST_F(SdlPlatformTest, SearchDispatchLooksAtTheClockEvery1024thCall) {
+TEST_F(SdlPlatformTest, SearchDispatchRunsTheHandlersOnceTwoMillisecondsHavePassed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     PushButton(true, SDL_BUTTON_LEFT, 1, 2);
-    for (int i = 0; i < 1023; ++i) platform.ProcessMessagesInSearch();
-    EXPECT_TRUE(sink.events.empty());
     const auto dispatched = std::chrono::steady_clock::now();
-    platform.ProcessMessagesInSearch();
+    EXPECT_TRUE(platform.ProcessMessagesInSearch());
     EXPECT_EQ(sink.events.size(), 1u);
 
-    // Right after a dispatch, the next 1024th call finds less than 2 ms passed and pumps nothing (unless
-    // this test was held up for that long).
+    // Right after a dispatch, the next call finds less than 2 ms passed and pumps nothing (unless this
+    // test was held up for that long).
     PushButton(true, SDL_BUTTON_LEFT, 3, 4);
-    for (int i = 0; i < 1024; ++i) platform.ProcessMessagesInSearch();
+    const bool again = platform.ProcessMessagesInSearch();
     if (std::chrono::steady_clock::now() - dispatched < std::chrono::milliseconds(2)) {
+        EXPECT_FALSE(again);
         EXPECT_EQ(sink.events.size(), 1u);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    for (int i = 0; i < 1024; ++i) platform.ProcessMessagesInSearch();
+    EXPECT_TRUE(platform.ProcessMessagesInSearch());
     EXPECT_EQ(sink.events.size(), 2u);
 }
 

@@ -1,13 +1,12 @@
 // olv_game_plan: the presses of a whole game for the real-window tests, worked out with the game's own
 // code on the recording platform, with how long each press keeps the game busy.
 //
-//   olv_game_plan hard-search SEED...   a game at HARD that reaches a long endgame search
-//   olv_game_plan easy-win SEED...      the shortest game at EASY that the human wins, unlocking a board
+//   olv_game_plan easy-win SEED...       the shortest game at EASY that the human wins, unlocking a board
+//   olv_game_plan winning-reply SEED...  the same, won by the computer's last reply
 //
 // The settings file "olvend.dat" of the current directory is the game's start-up settings. Output, one
 // press a line: "press X Y SLEEP_MS", where SLEEP_MS is what the press waits in animations, fades and
-// messages; the last line of hard-search is "search X Y BEFORE_MS NODES": the press whose reply is the
-// long search, the waits before its first node and its node count.
+// messages; the last line of winning-reply is "final X Y SLEEP_MS": the press whose reply ends the game.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,24 +21,10 @@
 namespace olv {
 namespace {
 
-// The recording platform, noting when within a press the search first asks for a dispatch.
-class PlanPlatform : public RecordingPlatform {
-public:
-    bool ProcessMessagesInSearch() override {
-        if (Nodes == 0) SleptBeforeSearch = TotalSleepMs();
-        ++Nodes;
-        return RecordingPlatform::ProcessMessagesInSearch();
-    }
-    int64_t Nodes = 0;
-    int32_t SleptBeforeSearch = 0;
-};
-
 struct Press {
     int32_t X;
     int32_t Y;
     int32_t SleepMs;
-    int32_t SleptBeforeSearch;
-    int64_t Nodes;
     int32_t MoveCountAfter;
 };
 
@@ -52,11 +37,8 @@ public:
 
     Press Click(int32_t X, int32_t Y) {
         platform_.ClearLog();
-        platform_.Nodes = 0;
-        platform_.SleptBeforeSearch = 0;
         form_.FormMouseDown(MouseButton::Left, ssLeft, X, Y);
-        return {
-            X, Y, platform_.TotalSleepMs(), platform_.SleptBeforeSearch, platform_.Nodes, form_.MoveCount};
+        return {X, Y, platform_.TotalSleepMs(), form_.MoveCount};
     }
 
     // Title -> menu -> START -> the first click that takes the start message away.
@@ -78,35 +60,12 @@ public:
     const TForm1& Form() const { return form_; }
 
 private:
-    PlanPlatform platform_;
+    RecordingPlatform platform_;
     TForm1 form_{platform_};
 };
 
 void Print(const Press& p) {
     std::printf("press %d %d %d\n", p.X, p.Y, p.SleepMs);
-}
-
-// A search at HARD from move 48 looks 12 plies ahead. At about 40 million nodes a second this many
-// keep it busy for over 0.1 s, long enough for a test to see it running; few games reach it.
-constexpr int64_t kLongSearchNodes = 5'000'000;
-
-bool HardSearch(const std::vector<uint8_t>& settings, uint32_t seed) {
-    Session game(settings);
-    std::vector<Press> presses = game.Start();
-    std::mt19937 rng(seed);
-    int32_t X = 0;
-    int32_t Y = 0;
-    while (game.Form().Stage == 2 && game.HumanMove(rng, X, Y)) {
-        const Press p = game.Click(X, Y);
-        if (p.Nodes >= kLongSearchNodes && p.MoveCountAfter > kDiscCountingAfter) {
-            for (const Press& q : presses) Print(q);
-            std::printf("search %d %d %d %lld\n", p.X, p.Y, p.SleptBeforeSearch,
-                        static_cast<long long>(p.Nodes));
-            return true;
-        }
-        presses.push_back(p);
-    }
-    return false;
 }
 
 // The presses of a game the human wins, or none.
@@ -138,22 +97,18 @@ int64_t TotalSleep(const std::vector<Press>& presses) {
 } // namespace olv
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: olv_game_plan hard-search|easy-win|winning-reply SEED...\n");
+    const std::string kind = argc > 1 ? argv[1] : "";
+    if (argc < 3 || (kind != "easy-win" && kind != "winning-reply")) {
+        std::fprintf(stderr, "usage: olv_game_plan easy-win|winning-reply SEED...\n");
         return 2;
     }
     std::ifstream file(olv::kSettingsFileName, std::ios::binary);
     const std::vector<uint8_t> settings{std::istreambuf_iterator<char>(file),
                                         std::istreambuf_iterator<char>()};
-    const std::string kind = argv[1];
     // A won game takes the seed whose game waits least, to keep the real-window test short.
     std::vector<olv::Press> shortest;
     for (int i = 2; i < argc; ++i) {
         const auto seed = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
-        if (kind == "hard-search") {
-            if (olv::HardSearch(settings, seed)) return 0;
-            continue;
-        }
         const std::vector<olv::Press> won = olv::EasyWin(settings, seed);
         if (won.empty() || (kind == "winning-reply" && !olv::ReplyEndedIt(won))) continue;
         if (shortest.empty() || olv::TotalSleep(won) < olv::TotalSleep(shortest)) shortest = won;

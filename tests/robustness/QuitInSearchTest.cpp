@@ -37,14 +37,14 @@ protected:
 
 TEST_F(QuitInSearch, TheSearchStopsAtItsNextDispatchAndNoReplyIsPlayed) {
     SetUpLateHardGame();
-    platform.SearchDispatchEvery = 1024;
+    platform.SearchDispatchEvery = 1;
     // Handled as the search starts; it queues the request, which arrives while the search runs.
     platform.Pending.push_back([this](WindowEvents&) {
         platform.Pending.push_back([this](WindowEvents&) { platform.QuitAsked = true; });
     });
     PressHumanMove();
 
-    EXPECT_EQ(platform.SearchCalls, 1024) << "the quit state is looked at with every dispatch";
+    EXPECT_EQ(platform.SearchCalls, 1) << "the quit state is looked at with every dispatch";
     EXPECT_EQ(form.MoveCount, 48) << "the human's move is kept, the computer's reply is not played";
     EXPECT_EQ(form.Turn, 1);
     EXPECT_EQ(form.Busy, 0);
@@ -54,10 +54,10 @@ TEST_F(QuitInSearch, TheSearchStopsAtItsNextDispatchAndNoReplyIsPlayed) {
 
 TEST_F(QuitInSearch, WithoutARequestTheSameSearchRunsOnAndReplies) {
     SetUpLateHardGame();
-    platform.SearchDispatchEvery = 1024;
+    platform.SearchDispatchEvery = 1;
     PressHumanMove();
 
-    EXPECT_GT(platform.SearchCalls, 1024) << "a 12-ply search is longer than the stop above";
+    EXPECT_GT(platform.SearchCalls, 1) << "a 12-ply search is longer than the stop above";
     EXPECT_GE(form.MoveCount, 49);
 }
 
@@ -115,7 +115,7 @@ TEST_F(QuitBeforeTheReply, AQuitDuringThePlayersMoveSearchesNothingAndKeepsTheBo
     platform.OnDraw = [this](const RecordingPlatform&) { platform.QuitAsked = true; };
     form.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(humanMove % 8), SquarePixel(humanMove / 8));
 
-    EXPECT_EQ(platform.SearchCalls, 0) << "no reply is searched once the program is asked to end";
+    EXPECT_EQ(form.SearchNodes, 0u) << "no reply is searched once the program is asked to end";
     EXPECT_EQ(form.MoveCount, 59);
     EXPECT_EQ(form.Stage, 2);
     EXPECT_EQ(form.BoardsUnlocked, 0);
@@ -129,6 +129,7 @@ TEST_F(QuitBeforeTheReply, WithoutAQuitTheReplyEndsTheGameAndWinsABoard) {
     form.Difficulty = 0;
     form.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(humanMove % 8), SquarePixel(humanMove / 8));
 
+    EXPECT_GT(form.SearchNodes, 0u);
     EXPECT_EQ(form.MoveCount, 60);
     EXPECT_EQ(form.Stage, -1);
     EXPECT_EQ(form.BoardsUnlocked, 1);

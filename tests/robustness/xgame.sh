@@ -1,6 +1,6 @@
 # The game in a private X server with openbox, driven by presses, for the quit tests; sourced.
 # Needs: work (a scratch folder), game (the program). Defines start_x, start_game, press, play_plan,
-# wait_for_search, expect_end_within, settings_bytes, fail.
+# expect_end_within, settings_bytes, fail.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 trap 'xsession_stop; rm -rf "$work"' EXIT
@@ -16,7 +16,7 @@ nap() { read -r -t "$1" -u "$nap_fd" || true; }
 
 now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t)); }
 
-# Nanoseconds the game's main thread has run on a CPU; the search is the only long stretch of work.
+# Nanoseconds the game's main thread has run on a CPU.
 cpu_ns() {
     local ns _
     read -r ns _ <"/proc/$game_pid/schedstat" 2>/dev/null || ns=0
@@ -69,31 +69,6 @@ play_plan() {
         ((n < from || n > to)) && continue
         [[ $kind == press ]] && press_and_wait "$X" "$Y" "$sleep_ms"
     done <"$file"
-}
-
-# Waits until the game's main thread works at least 40 % of 20 ms, which only the computer's search does
-# (an animation step draws for well under a millisecond); 40 % leaves room for a busy machine. Gives up
-# after $1 ms. Sets search_load to the share seen, in percent.
-wait_for_search() {
-    local limit_us=$(($1 * 1000)) start prev_cpu prev_us
-    start=$(now_us)
-    prev_cpu=$(cpu_ns)
-    prev_us=$start
-    search_load=0
-    while :; do
-        nap 0.003
-        local t cpu
-        t=$(now_us)
-        cpu=$(cpu_ns)
-        if ((t - prev_us >= 20000)); then
-            local load=$(((cpu - prev_cpu) / 10 / (t - prev_us)))
-            ((load > search_load)) && search_load=$load
-            ((load >= 40)) && return 0
-            prev_cpu=$cpu
-            prev_us=$t
-        fi
-        ((t - start < limit_us)) || return 1
-    done
 }
 
 # Waits for the game to end after a request made at $1 (microseconds, from now_us); it must end within

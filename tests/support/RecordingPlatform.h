@@ -30,8 +30,8 @@ public:
     bool Closed = false;
     bool QuitAsked = false; // what QuitRequested answers
     int32_t ProcessCalls = 0;
-    // The search's calls. Like the desktop's, they dispatch nothing in a short search: only every
-    // SearchDispatchEvery-th call runs ProcessMessages (0: never).
+    // The search's calls, one every 1024 nodes. Like the desktop's, they dispatch nothing in a short
+    // search: only every SearchDispatchEvery-th call runs ProcessMessages (0: never).
     int64_t SearchCalls = 0;
     int64_t SearchDispatchEvery = 0;
     // Events that the next ProcessMessages delivers, in order (re-entry during a search).
