@@ -15,6 +15,7 @@
 #include "ai/ComputerPlayer.h"
 #include "ai/ExactSearch.h"
 #include "bench/DispatchHook.h"
+#include "tests/ai/Positions.h"
 #include "tools/engine/EngineCommands.h"
 
 namespace olv {
@@ -375,18 +376,6 @@ int32_t RunBench() {
     PrintTarget("perft 11 (<= 1.3 s)", perftSeconds, "s", perftSeconds <= 1.3);
     std::printf("load average at end: %s\n", LoadAverage().c_str());
     return same ? 0 : 1;
-}
-
-// Whether some move of the side to move leaves the other side without a legal square.
-bool PassBelowTheRoot(const GameCore& game) {
-    const uint64_t own = DiscsOf(game, game.MoverColour());
-    const uint64_t opp = DiscsOf(game, -game.MoverColour());
-    for (uint64_t moves = LegalMoves(own, opp); moves != 0; moves &= moves - 1) {
-        const int32_t square = LowestBit(moves);
-        const uint64_t turned = Flips(own, opp, square);
-        if (LegalMoves(opp ^ turned, own ^ turned ^ SquareBit(square)) == 0) return true;
-    }
-    return false;
 }
 
 // The game's search against the reference one on `count` random positions: every phase, strength and

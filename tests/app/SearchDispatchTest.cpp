@@ -8,6 +8,7 @@
 
 #include "app/SdlPlatform.h"
 #include "app/Unit1.h"
+#include "tests/core/RandomPositions.h"
 #include "tests/support/GameFixture.h"
 
 namespace olv {
@@ -15,21 +16,13 @@ namespace {
 
 using test::SquarePixel;
 
-void Play(ComputerPlayer& game, int32_t square) {
-    MoveRecord record;
-    GameCore::InitMove(record, square % 8, square / 8);
-    game.FlipAll(record);
-    game.PutDisc(square % 8, square / 8);
-    ++game.MoveCount;
-}
-
 // A square that black may play once the computer has answered the player's move: a press there handled
 // after the reply would be played.
 int32_t SquareLegalAfterTheReply(const ComputerPlayer& position, int32_t playerMove) {
     ComputerPlayer game(position);
-    Play(game, playerMove);
+    PlaySquare(game, playerMove);
     game.SearchDepth = game.RootDepth();
-    Play(game, game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest));
+    PlaySquare(game, game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest));
     for (int32_t square = 0; square < 64; ++square) {
         if (game.CanPlace(square % 8, square / 8)) return square;
     }

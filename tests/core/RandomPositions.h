@@ -7,12 +7,20 @@
 
 namespace olv {
 
+// Plays the legal move on square x + 8y for the side to move, without animation, and counts it.
+inline void PlaySquare(GameCore& game, int32_t square) {
+    MoveRecord record;
+    GameCore::InitMove(record, square % 8, square / 8);
+    game.FlipAll(record);
+    game.PutDisc(square % 8, square / 8);
+    ++game.MoveCount;
+}
+
 // Plays `moves` random legal moves (passing when needed) from the start chosen by `arrangement`.
 // Stops early when the game is over. MoveCount counts the moves played.
 inline void PlayRandomGame(GameCore& game, int32_t arrangement, int32_t moves, std::mt19937& rng) {
     game.Arrangement = arrangement;
     game.ResetBoard();
-    MoveRecord record;
     while (game.MoveCount < moves) {
         int32_t legal[64];
         int32_t n = 0;
@@ -27,11 +35,7 @@ inline void PlayRandomGame(GameCore& game, int32_t arrangement, int32_t moves, s
             }
             continue;
         }
-        const int32_t i = legal[std::uniform_int_distribution<int32_t>(0, n - 1)(rng)];
-        GameCore::InitMove(record, i % 8, i / 8);
-        game.FlipAll(record);
-        game.PutDisc(i % 8, i / 8);
-        ++game.MoveCount;
+        PlaySquare(game, legal[std::uniform_int_distribution<int32_t>(0, n - 1)(rng)]);
     }
 }
 

@@ -19,14 +19,6 @@ int32_t FirstLegalSquare(const GameCore& game) {
     return -1;
 }
 
-void Play(ComputerPlayer& game, int32_t square) {
-    MoveRecord record;
-    GameCore::InitMove(record, square % 8, square / 8);
-    game.FlipAll(record);
-    game.PutDisc(square % 8, square / 8);
-    ++game.MoveCount;
-}
-
 // The computer's reply as the game chooses it at EASY.
 int32_t EasyReply(ComputerPlayer game, uint8_t computerIsBlack) {
     game.ComputerIsBlack = computerIsBlack;
@@ -51,7 +43,7 @@ Found FindBlackMove(const std::function<bool(const ComputerPlayer& after)>& want
         for (int32_t i = 0; i < 64; ++i) {
             if (!game.CanPlace(i % 8, i / 8)) continue;
             ComputerPlayer after = game;
-            Play(after, i);
+            PlaySquare(after, i);
             if (wanted(after)) return {game, i};
         }
     }
@@ -167,7 +159,7 @@ TEST_F(GameFlow, TheHumanPassesAndTheComputerMovesAgain) {
     const Found found = FindBlackMove([](const ComputerPlayer& after) {
         if (!after.SideCanMove()) return false;
         ComputerPlayer reply = after;
-        Play(reply, EasyReply(after, 0));
+        PlaySquare(reply, EasyReply(after, 0));
         return Passes(reply) && reply.MoveCount < 59;
     });
     SetPosition(found.position);

@@ -82,20 +82,13 @@ protected:
     }
 
     static bool ReplyFillsTheBoardAndBlackWins(GameCore game, int32_t move) {
-        MoveRecord record;
-        const auto play = [&](int32_t square) {
-            GameCore::InitMove(record, square % 8, square / 8);
-            game.FlipAll(record);
-            game.PutDisc(square % 8, square / 8);
-            ++game.MoveCount;
-        };
-        play(move);
+        PlaySquare(game, move);
         int32_t reply = -1;
         for (int32_t i = 0; i < 64; ++i) {
             if (game.CanPlace(i % 8, i / 8)) reply = i;
         }
         if (reply < 0) return false;
-        play(reply);
+        PlaySquare(game, reply);
         return game.CountDiscs(kBlack) > 32;
     }
 
