@@ -199,7 +199,8 @@ int32_t ReferenceWithDispatchingHook(const ComputerPlayer& position, uint64_t& n
 }
 
 int32_t ReferenceWithEmptyHook(const ComputerPlayer& position, uint64_t& nodes) {
-    ComputerPlayer game = position;
+    EmptyHookPlayer game;
+    game = position;
     return RootCall(game, nodes, Form::kReference);
 }
 
@@ -210,7 +211,8 @@ int32_t WithDispatchingHook(const ComputerPlayer& position, uint64_t& nodes) {
 }
 
 int32_t WithEmptyHook(const ComputerPlayer& position, uint64_t& nodes) {
-    ComputerPlayer game = position;
+    EmptyHookPlayer game;
+    game = position;
     return RootCall(game, nodes, Form::kGame);
 }
 

@@ -34,6 +34,8 @@ ClockCheckingDispatcher dispatcher;
 
 } // namespace
 
+void EmptyHookPlayer::ProcessMessages() {}
+
 Dispatcher& ClockDispatcher() {
     return dispatcher;
 }

@@ -3,7 +3,22 @@
 
 #include <cstdint>
 
+#include "ai/ComputerPlayer.h"
+
 namespace olv {
+
+// A player whose hook is an empty virtual call, defined in another file. The base class's own empty hook
+// is no fair measure: the compiler guesses it at the call site and skips the call.
+class EmptyHookPlayer : public ComputerPlayer {
+public:
+    EmptyHookPlayer& operator=(const ComputerPlayer& position) {
+        ComputerPlayer::operator=(position);
+        return *this;
+    }
+
+protected:
+    void ProcessMessages() override;
+};
 
 // The shape of the platform's dispatch during a search: a virtual call that reads the clock and would
 // pump the event queue once 2 ms have passed, and the look at the quit state after a pump. Nothing is
