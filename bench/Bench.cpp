@@ -36,7 +36,7 @@ struct Abandoned {};
 // reads the clock.
 class DispatchingPlayer : public ComputerPlayer {
 public:
-    explicit DispatchingPlayer(Dispatcher& platform) : platform_(platform) {}
+    DispatchingPlayer() : platform_(ClockDispatcher()) {}
 
 protected:
     // As the game's window does it: every 1024th node asks the platform, and a dispatch looks at the
@@ -187,33 +187,11 @@ int32_t RootCall(ComputerPlayer& game, uint64_t& nodes, Form form) {
     return r;
 }
 
-int32_t OnBoard(const ComputerPlayer& position, uint64_t& nodes) {
-    ComputerPlayer game = position;
-    return RootCall(game, nodes, Form::kOnBoard);
-}
-
-int32_t ReferenceWithDispatchingHook(const ComputerPlayer& position, uint64_t& nodes) {
-    DispatchingPlayer game(ClockDispatcher());
+// The root call on a copy of the position, with the hook of Player.
+template <class Player, Form kForm> int32_t RootCallWith(const ComputerPlayer& position, uint64_t& nodes) {
+    Player game;
     static_cast<ComputerPlayer&>(game) = position;
-    return RootCall(game, nodes, Form::kReference);
-}
-
-int32_t ReferenceWithEmptyHook(const ComputerPlayer& position, uint64_t& nodes) {
-    EmptyHookPlayer game;
-    game = position;
-    return RootCall(game, nodes, Form::kReference);
-}
-
-int32_t WithDispatchingHook(const ComputerPlayer& position, uint64_t& nodes) {
-    DispatchingPlayer game(ClockDispatcher());
-    static_cast<ComputerPlayer&>(game) = position;
-    return RootCall(game, nodes, Form::kGame);
-}
-
-int32_t WithEmptyHook(const ComputerPlayer& position, uint64_t& nodes) {
-    EmptyHookPlayer game;
-    game = position;
-    return RootCall(game, nodes, Form::kGame);
+    return RootCall(game, nodes, kForm);
 }
 
 int32_t WithoutHook(const ComputerPlayer& position, uint64_t& nodes) {
@@ -319,11 +297,13 @@ int32_t RunBench() {
     //    price the hook.
     //    The reference forms and the game's forms are timed apart: the game's searches are some twenty
     //    times shorter, so they get more runs, and none of them starts in caches a reference search left.
-    const std::vector<Timing> board = TimeForms(positions, 2, {OnBoard});
-    const std::vector<Timing> references =
-        TimeForms(positions, 7, {ReferenceWithDispatchingHook, ReferenceWithEmptyHook});
-    const std::vector<Timing> forms =
-        TimeForms(positions, 101, {WithDispatchingHook, WithEmptyHook, WithoutHook});
+    const std::vector<Timing> board = TimeForms(positions, 2, {RootCallWith<ComputerPlayer, Form::kOnBoard>});
+    const std::vector<Timing> references = TimeForms(
+        positions, 7,
+        {RootCallWith<DispatchingPlayer, Form::kReference>, RootCallWith<EmptyHookPlayer, Form::kReference>});
+    const std::vector<Timing> forms = TimeForms(positions, 101,
+                                                {RootCallWith<DispatchingPlayer, Form::kGame>,
+                                                 RootCallWith<EmptyHookPlayer, Form::kGame>, WithoutHook});
     const Timing& reference = references[0];
     const Timing& game = forms[0];
     PrintForm("board", positions, board[0], false);

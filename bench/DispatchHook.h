@@ -10,12 +10,6 @@ namespace olv {
 // A player whose hook is an empty virtual call, defined in another file. The base class's own empty hook
 // is no fair measure: the compiler guesses it at the call site and skips the call.
 class EmptyHookPlayer : public ComputerPlayer {
-public:
-    EmptyHookPlayer& operator=(const ComputerPlayer& position) {
-        ComputerPlayer::operator=(position);
-        return *this;
-    }
-
 protected:
     void ProcessMessages() override;
 };
