@@ -22,17 +22,9 @@ with() {
     chmod +x "$game"
     start_game
 }
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
-shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 differing() { compare -metric AE "$1" "$2" null: 2>&1; }
 squares() { board_squares "$work/$1.png" 2; }
-settings() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
-expect_end() {
-    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after $1"
-    wait "$game_pid" || fail "the program ended with an error after $1"
-}
 
 # 1. The picture at scale 1, for comparison; a bad OLVENDRA_SCALE only earns a line on stderr.
 ENV_PREFIX="env OLVENDRA_SCALE=abc" with
@@ -92,7 +84,7 @@ click 698 22 0
 expect_end "the close box at scale 2"
 expected=" 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
 [[ -f olvend.dat ]] || fail "olvend.dat was not written"
-[[ $(settings) == "$expected" ]] || fail "olvend.dat holds [$(settings)], expected [$expected]"
+[[ $(settings_bytes) == "$expected" ]] || fail "olvend.dat holds [$(settings_bytes)], expected [$expected]"
 
 # 7. No option: the desktop's Xft.dpi of 384 asks for 4, and 1440 pixels do not fit 768 lines.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	384" || fail "cannot set Xft.dpi"

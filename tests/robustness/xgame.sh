@@ -1,8 +1,9 @@
 # The game in a private X server with openbox, driven by presses, for the quit tests; sourced.
 # Needs: work (a scratch folder), game (the program). Defines start_x, start_game, press, play_plan,
-# expect_end_within, settings_bytes, fail.
+# expect_end_within, settings_of, write_settings, fail; xboard.sh adds settings_bytes.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
 trap 'xsession_stop; rm -rf "$work"' EXIT
 fail() {
     echo "FAIL: $*"
@@ -88,8 +89,7 @@ expect_end_within() {
     echo "ended $end_ms ms after $what"
 }
 
-# The settings file as 28 decimal bytes; values given as seven integers 0..255.
-settings_bytes() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
+# What settings_bytes shows for a file of the seven integers given (0..255), and such a file written.
 settings_of() {
     local out=" " v
     for v in "$@"; do out+="$v 0 0 0 "; done

@@ -1,7 +1,19 @@
-# Reading the board off a picture of the real window, for the real-window tests; sourced.
+# Driving and reading the game's real window, for the real-window tests; sourced after xsession.sh.
+# Needs: work (a scratch folder), window and game_pid (from start_game), fail.
+# click X Y PAUSE: a left click at window pixel (X, Y), then PAUSE seconds.
+# shot NAME: the window as $work/NAME.png.
 # board_squares PNG [SCALE]: what each square shows, 64 letters with the rows from the top: B a black
 #   disc, W a white disc, . the board (discs are grey, the cloth green). SCALE is the window's scale.
 # count_of TEXT LETTER: how often LETTER stands in TEXT.
+# settings_bytes: olvend.dat of the current folder as 28 decimal bytes.
+# expect_end WHAT: the game ends within 5 s, with status 0, after WHAT.
+
+click() {
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    sleep "$3"
+}
+
+shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
 
 board_squares() {
     local picture=$1 scale=${2:-1} format="" x y
@@ -17,4 +29,12 @@ count_of() {
     local text=$1 letter=$2
     text=${text//[^$letter]/}
     echo ${#text}
+}
+
+settings_bytes() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
+
+expect_end() {
+    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after $1"
+    wait "$game_pid" || fail "the program ended with an error after $1"
 }

@@ -12,15 +12,7 @@ fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 
 xsession_start "$work"
 cd "$work"
 
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
-shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
 squares() { board_squares "$work/$1.png"; }
-settings() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
-expect_end() {
-    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after $1"
-    wait "$game_pid" || fail "the program ended with an error after $1"
-}
 
 # 1. Title, menu, START; the first click takes the start message away.
 start_game
@@ -53,7 +45,7 @@ click 349 11 1.0 # to the title
 click 349 11 0   # and the program ends
 expect_end "the close box on the title"
 expected=" 1 0 0 0 2 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
-[[ $(settings) == "$expected" ]] || fail "olvend.dat holds [$(settings)], expected [$expected]"
+[[ $(settings_bytes) == "$expected" ]] || fail "olvend.dat holds [$(settings_bytes)], expected [$expected]"
 
 # 4. After a restart the menu shows the same options, pixel for pixel.
 start_game

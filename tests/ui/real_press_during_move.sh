@@ -12,7 +12,6 @@ fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 
 xsession_start "$work"
 cd "$work"
 
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
 
 # The computer answers C4 with C3 at EASY and with C5 at MEDIUM; E6 is black's to play after either.
 for difficulty in 0 1; do
@@ -23,8 +22,8 @@ for difficulty in 0 1; do
     click 180 180 0.5 # the start message goes
     click 120 160 0.1 # C4
     click 200 240 3.0 # E6, while C4 still turns its disc
-    import -window "$window" -depth 8 "png:$work/shot.png" || fail "no screenshot"
-    board=$(board_squares "$work/shot.png")
+    shot reply
+    board=$(board_squares "$work/reply.png")
     [[ ${board:26:1} == B ]] || fail "difficulty $difficulty: no black disc on C4: $board"
     [[ ${board:44:1} == . ]] || fail "difficulty $difficulty: the press on E6 was played: $board"
     [[ $(count_of "$board" B) == 3 && $(count_of "$board" W) == 3 ]] ||
