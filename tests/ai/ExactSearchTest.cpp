@@ -10,6 +10,7 @@
 
 #include "ai/ComputerPlayer.h"
 #include "tests/ai/Positions.h"
+#include "tests/support/Required.h"
 
 namespace olv {
 namespace {
@@ -91,7 +92,7 @@ TEST(ExactSearch, ChoosesTheReferenceSquareWhereAReplyMustBeAPass) {
 // strength, the computer playing the side to move: black in some positions, white in the others.
 TEST(ExactSearch, ChoosesTheReferenceSquareThroughTournamentGames) {
     std::ifstream file(OLV_TESTDATA_DIR "/wthor-games.txt");
-    if (!file) GTEST_SKIP() << "no " OLV_TESTDATA_DIR "/wthor-games.txt";
+    if (!file) OLV_MISSING("no " OLV_TESTDATA_DIR "/wthor-games.txt");
     const int32_t games = 24;
     std::string line;
     int32_t searched = 0;

@@ -7,6 +7,7 @@
 # count_of TEXT LETTER: how often LETTER stands in TEXT.
 # settings_bytes: olvend.dat of the current folder as 28 decimal bytes.
 # expect_end WHAT: the game ends within 5 s, with status 0, after WHAT.
+# wait_for SECONDS WHAT COMMAND...: waits with a deadline for COMMAND to succeed (below).
 
 click() {
     xdotool mousemove --window "$window" "$1" "$2" click 1
@@ -37,4 +38,17 @@ expect_end() {
     for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
     kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after $1"
     wait "$game_pid" || fail "the program ended with an error after $1"
+}
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; after SECONDS without
+#   success the script fails with "WHAT did not happen". Every step that waits for the game waits so,
+#   for the state it needs, never for a fixed time.
+wait_for() {
+    local seconds=$1 what=$2 deadline
+    shift 2
+    deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "$what did not happen within $seconds s"
+        sleep 0.05
+    done
 }

@@ -1,16 +1,27 @@
 # A private X server with a window manager, for the tests and tools that drive the real window; sourced.
 # xsession_start WORK: Xvfb on the first free display and openbox on it; exports DISPLAY. Exits the
-#   script with 77 (a skip) when there is no Xvfb or it cannot start, and with 1 when no server with
+#   script through `missing` when there is no Xvfb or it cannot start, and with 1 when no server with
 #   openbox managing a window answers after three attempts.
+# missing WHAT: a test that cannot run here. Under CI=true or OLVENDRA_REQUIRE_ALL=1 that is a failure
+#   (exit 1), so a suite never passes without testing; elsewhere a skip (exit 77) naming WHAT.
 # xsession_stop: ends the game and both.  game_window PID: prints the game's window id once it is visible.
 # start_game: the program $game in the current folder (where it keeps its settings), its output in
 #   $work/game.log; sets game_pid and window; calls the script's `fail` when no window appears.
 
 xsession_pids=()
 
+missing() {
+    if [[ ${CI:-} == true || ${OLVENDRA_REQUIRE_ALL:-} == 1 ]]; then
+        echo "FAIL: $* (required here: CI=true or OLVENDRA_REQUIRE_ALL=1)"
+        exit 1
+    fi
+    echo "SKIP: $*"
+    exit 77
+}
+
 xsession_start() {
     local work=$1 tool attempt
-    command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+    command -v Xvfb >/dev/null || missing "Xvfb is not installed (bash scripts/deps.sh test)"
     for tool in openbox xdotool xprop xdpyinfo xwininfo xev import; do
         command -v $tool >/dev/null || { echo "FAIL: $tool is missing (bash scripts/deps.sh test)"; exit 1; }
     done
@@ -32,7 +43,7 @@ xsession_try() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xsession_pids+=($!)
     for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || { cat "$work/xvfb.log"; echo "SKIP: Xvfb cannot start"; exit 77; }
+    [[ -s $work/display ]] || { cat "$work/xvfb.log"; missing "Xvfb cannot start"; }
     export DISPLAY=":$(head -1 "$work/display")"
     # The game on this server is an X11 session at scale 1 unless a test asks otherwise.
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY XDG_SESSION_TYPE OLVENDRA_SCALE GDK_SCALE

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tools/engine/EngineCommands.h"
+#include "tests/support/Required.h"
 
 namespace olv {
 namespace {
@@ -105,7 +106,7 @@ TEST(Engine, ReplayReportsIllegalMovesAfterTheLastGame) {
 
 TEST(Engine, ReplaysTournamentGamesWithExactFinalCounts) {
     std::ifstream file(OLV_TESTDATA_DIR "/wthor-games.txt");
-    if (!file) GTEST_SKIP() << "no " OLV_TESTDATA_DIR "/wthor-games.txt";
+    if (!file) OLV_MISSING("no " OLV_TESTDATA_DIR "/wthor-games.txt");
     std::stringstream games;
     games << file.rdbuf();
     const EngineRun run = Engine({"replay"}, games.str());

@@ -3,7 +3,8 @@
 set -u
 script=$1
 game=$2
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+command -v Xvfb >/dev/null || missing "Xvfb is not installed (bash scripts/deps.sh test)"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 bash "$script" "$game" "$out" || { echo "FAIL: the screenshot script failed"; exit 1; }
