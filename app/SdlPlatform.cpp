@@ -256,8 +256,13 @@ void SdlPlatform::Run() {
     // Waiting in short steps notices a termination signal even when no event comes.
     while (!closing_ && !QuitRequested()) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100) != 0) Dispatch(event);
+        if (SDL_PollEvent(&event) == 0) {
+            trace_.Idle();
+            if (SDL_WaitEventTimeout(&event, 100) == 0) continue;
+        }
+        Dispatch(event);
     }
+    if (QuitRequested()) trace_.Quit();
 }
 
 void SdlPlatform::ProcessMessages() {
@@ -275,6 +280,7 @@ void SdlPlatform::ProcessMessages() {
 
 void SdlPlatform::Dispatch(const SDL_Event& event) {
     MouseButton button{};
+    if (event.type != SDL_MOUSEBUTTONDOWN) trace_.Handled();
     switch (event.type) {
     case SDL_QUIT:
         quit_ = true;
@@ -290,6 +296,8 @@ void SdlPlatform::Dispatch(const SDL_Event& event) {
         if (button == MouseButton::Left) leftHeld_ = true;
         pressX_ = event.button.x;
         pressY_ = event.button.y;
+        trace_.Press(static_cast<int32_t>(button), ToGamePixel(event.button.x, scale_),
+                     ToGamePixel(event.button.y, scale_));
         // The handlers work in game pixels, whatever the scale of the window.
         if (sink_ != nullptr)
             sink_->FormMouseDown(button, leftHeld_ ? ssLeft : 0, ToGamePixel(event.button.x, scale_),
@@ -352,6 +360,7 @@ void SdlPlatform::CopyScaled(SDL_Surface* surface, const Bitmap& source, int32_t
 }
 
 bool SdlPlatform::ProcessMessagesInSearch() {
+    if (QuitRequested()) trace_.Quit();
     if (closing_ || QuitRequested()) return true;
     if (MonotonicNs() - lastDispatchNs_ < kDispatchEveryNs) return false;
     ProcessMessages();
@@ -362,6 +371,7 @@ void SdlPlatform::Sleep(int32_t ms) {
     // Blocks and dispatches nothing; it only looks out for a request to quit, so that the program does
     // not sit out a long message or animation before it ends.
     const int64_t end = MonotonicNs() + static_cast<int64_t>(ms) * 1'000'000;
+    if (!QuitRequested()) trace_.Sleep(ms);
     while (!QuitRequested()) {
         const int64_t left = end - MonotonicNs();
         if (left <= 0) return;
@@ -369,6 +379,7 @@ void SdlPlatform::Sleep(int32_t ms) {
         SDL_Delay(static_cast<uint32_t>(sliceMs));
         WatchForQuit();
     }
+    trace_.Quit();
 }
 
 void SdlPlatform::WatchForQuit() {
@@ -407,6 +418,7 @@ void SdlPlatform::DragWindow(int32_t X, int32_t Y) {
     // at every scale, when (X, Y) is that press.
     const int32_t gripX = ToGamePixel(pressX_, scale_) == X ? pressX_ : X * scale_;
     const int32_t gripY = ToGamePixel(pressY_, scale_) == Y ? pressY_ : Y * scale_;
+    trace_.Drag();
     for (;;) {
         int pointerX = 0;
         int pointerY = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Trace.h"
 #include "app/platform/Assets.h"
 #include "app/platform/Platform.h"
 
@@ -104,6 +105,7 @@ private:
     bool shown_ = false;
     bool closing_ = false;
     bool quit_ = false;
+    Trace trace_; // lines for the tests that drive the real window; off unless OLVENDRA_TRACE is set
     bool leftHeld_ = false; // from the order of the button events, not from the current pointer state
     int64_t lastDispatchNs_ = 0;
     uint32_t audio_ = 0; // 0: no sound device, the game plays silently

@@ -9,32 +9,26 @@ mkdir -p "$2"
 out=$(realpath "$2")
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/tests/support/xsession.sh"
+source "$root/tests/support/xboard.sh"
 
 work=$(mktemp -d)
 trap 'xsession_stop; rm -rf "$work"' EXIT
-trap 'echo "screenshots.sh: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
+fail() { echo "screenshots.sh: $*" >&2; [[ -s $work/game.log ]] && cat "$work/game.log" >&2; exit 1; }
+trap 'fail "failed at line $LINENO: $BASH_COMMAND"' ERR
 xsession_start "$work"
 
 cd "$work" # a fresh settings file: the default options
-SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
-xsession_pids+=($!)
-window=$(game_window $!)
-[[ -n $window ]] || { cat "$work/game.log" >&2; echo "no game window" >&2; exit 1; }
-
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "$3"; }
-shot() { import -window "$window" -depth 8 "png:$out/$1.png"; }
-
-sleep 0.5
+start_game
 shot title
-click 180 250 1.0     # the options menu
-xdotool mousemove --window "$window" 120 225
-sleep 0.3
+click 180 250 # the options menu
+move_to 120 225
 shot menu
-click 100 225 1.0     # START: black against the computer at MEDIUM
-click 180 180 0.5     # the first click takes the start message away
+click 100 225 # START: black against the computer at MEDIUM
+click 180 180 # the first click takes the start message away
 # Black's moves of a line in which the computer's replies are (5,5), (5,3), (3,5), (4,2), (6,5), (1,5).
 for square in "5 4" "4 5" "5 2" "2 5" "5 6" "2 3"; do
     read -r x y <<<"$square"
-    click $((40 + 40 * x)) $((40 + 40 * y)) 3.0
+    click $((40 + 40 * x)) $((40 + 40 * y))
 done
 shot game
+cp "$work"/{title,menu,game}.png "$out"/

@@ -32,7 +32,7 @@ geometry
 [[ $WIDTH == 360 && $HEIGHT == 360 ]] || fail "with OLVENDRA_SCALE=abc the window is ${WIDTH}x${HEIGHT}"
 grep -q 'OLVENDRA_SCALE="abc"' "$work/game.log" || fail "no warning about OLVENDRA_SCALE=abc"
 shot single
-click 349 11 0
+press 349 11
 expect_end "the close box at scale 1"
 rm -f olvend.dat
 
@@ -50,47 +50,38 @@ convert "$work/halved.png" -sample 200% "png:$work/blocks.png"
 [[ -n ${OLV_SHOT:-} ]] && cp "$work/title.png" "$OLV_SHOT"
 
 # 3. Dragged by its left frame strip (game pixel 10, 180), the window follows the pointer exactly.
-xdotool mousemove --window "$window" 20 360 mousedown 1
-sleep 0.15
-xdotool mousemove_relative -- 20 15
-sleep 0.15
-xdotool mousemove_relative -- 20 15
-sleep 0.15
-xdotool mouseup 1
-sleep 0.3
-geometry
-[[ $X == 192 && $Y == 54 ]] || fail "after a drag by (40, 30) the window is at ($X, $Y), not (192, 54)"
+drag_by 40 30 20 360
+window_at 192 54 || fail "after a drag by (40, 30) the window is at ($X, $Y), not (192, 54)"
 
 # 4. The menu, START, and the first click that takes the start message away, all at doubled positions.
-click 360 500 1.0
+click 360 500
 shot menu
 cmp -s "$work/title.png" "$work/menu.png" && fail "the menu did not open"
-click 200 450 1.0
-click 360 360 0.5
+click 200 450
+click 360 360
 shot start
 board=$(squares start)
 [[ $(count_of "$board" B) == 2 && $(count_of "$board" W) == 2 ]] || fail "start position shows $board"
 
 # 5. Black plays C4 (game pixel 120, 160); the computer's reply follows on screen: three discs each.
-click 240 320 3.0
+click 240 320
 shot reply
 board=$(squares reply)
 [[ ${board:26:1} == B ]] || fail "no black disc on C4: $board"
 [[ $(count_of "$board" B) == 3 && $(count_of "$board" W) == 3 ]] || fail "after the reply the board shows $board"
 
 # 6. The close box at its doubled place: back to the title, then the program ends and saves.
-click 698 22 1.0
-click 698 22 0
+click 698 22
+press 698 22
 expect_end "the close box at scale 2"
-expected=" 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
 [[ -f olvend.dat ]] || fail "olvend.dat was not written"
-[[ $(settings_bytes) == "$expected" ]] || fail "olvend.dat holds [$(settings_bytes)], expected [$expected]"
+[[ $(settings_bytes) == "$(settings_of 0 1 0 0 0 0 0)" ]] || fail "olvend.dat holds [$(settings_bytes)]"
 
 # 7. No option: the desktop's Xft.dpi of 384 asks for 4, and 1440 pixels do not fit 768 lines.
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	384" || fail "cannot set Xft.dpi"
 with
 geometry
 [[ $WIDTH == 720 && $HEIGHT == 720 ]] || fail "with Xft.dpi 384 the window is ${WIDTH}x${HEIGHT}, not 720x720"
-click 698 22 0
+press 698 22
 expect_end "the close box at the scale from Xft.dpi"
 echo "PASS"

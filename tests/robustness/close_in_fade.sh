@@ -27,12 +27,14 @@ start_game
 play_plan plan/plan.txt 1 "$(wc -l <plan/plan.txt)"
 
 # 3. A press on the finished game fades back to the title (20 steps of 15 ms); the close request comes
-#    in the middle of it.
+#    while the game stands still in the middle of it, and the trace shows that it was seen there.
 press 180 180
-nap 0.08
-asked=$(now_us)
+freeze_in_wait 15 20
 wmctrl -i -c "$window"
+asked=$(now_us)
+thaw
 expect_end_within "$asked" "$limit_ms" "the window manager's close request during the fade"
+quit_during 15 20 || fail "the close request did not come during the fade: $(after_last_press | tr '\n' ' ')"
 expected=$(settings_of 0 0 0 1 1 2 2)
 [[ $(settings_bytes) == "$expected" ]] || fail "olvend.dat holds [$(settings_bytes)], expected [$expected]"
 

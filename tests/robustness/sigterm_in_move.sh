@@ -26,12 +26,14 @@ write_settings 0 0 0 1 0 1 1
 start_game
 play_plan plan/plan.txt 1 "$lines"
 
-# 3. The last move: the signal comes while its disc is put down (3 frames of 40 ms) or its discs turn.
+# 3. The last move: the signal comes once its disc is being put down (3 frames of 40 ms), before any reply.
 press "$final_x" "$final_y"
-nap 0.1
-asked=$(now_us)
+freeze_in_wait 40 4
 kill -TERM "$game_pid"
+asked=$(now_us)
+thaw
 expect_end_within "$asked" "$limit_ms" "SIGTERM during the player's move"
+quit_during 40 4 || fail "the signal did not come while the disc was put down: $(after_last_press | tr '\n' ' ')"
 expected=$(settings_of 0 0 0 1 0 1 1)
 [[ $(settings_bytes) == "$expected" ]] ||
     fail "olvend.dat holds [$(settings_bytes)], expected [$expected]: the reply was played and won a board"

@@ -1,6 +1,7 @@
 # The game in a private X server with openbox, driven by presses, for the quit tests; sourced.
-# Needs: work (a scratch folder), game (the program). Defines start_x, start_game, press, play_plan,
-# expect_end_within, settings_of, write_settings, fail; xboard.sh adds settings_bytes.
+# Needs: work (a scratch folder), game (the program). Defines start_x, play_plan, expect_end_within,
+# nap, now_us and fail; xsession.sh and xboard.sh add the rest (start_game, press, click, settings_bytes,
+# settings_of, write_settings, wait_for).
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
@@ -17,58 +18,18 @@ nap() { read -r -t "$1" -u "$nap_fd" || true; }
 
 now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t)); }
 
-# Nanoseconds the game's main thread has run on a CPU.
-cpu_ns() {
-    local ns _
-    read -r ns _ <"/proc/$game_pid/schedstat" 2>/dev/null || ns=0
-    echo "$ns"
-}
-
-# True while the game runs (a zombie has ended).
-alive() {
-    local stat
-    { read -r stat <"/proc/$game_pid/stat"; } 2>/dev/null || return 1
-    stat=${stat##*) }
-    [[ ${stat:0:1} != Z ]]
-}
+alive() { ! game_ended; }
 
 start_x() { xsession_start "$work"; }
 
-press() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
-
-# Presses at (X, Y) and waits until the game has finished with the press: at least the SLEEP_MS its
-# animations, fades and messages wait, plus the time it has spent working, and then no work for 100 ms.
-press_and_wait() {
-    local X=$1 Y=$2 sleep_ms=$3 start cpu0 last_cpu last_us
-    start=$(now_us)
-    cpu0=$(cpu_ns)
-    press "$X" "$Y"
-    last_cpu=$cpu0
-    last_us=$start
-    while :; do
-        nap 0.02
-        alive || fail "the game ended during the press at ($X, $Y)"
-        local t cpu
-        t=$(now_us)
-        cpu=$(cpu_ns)
-        if (((t - last_us) >= 100000)); then
-            local busy=$(((cpu - last_cpu) / 1000))
-            local due=$((sleep_ms * 1100 + (cpu - cpu0) / 1000 + 150000))
-            ((busy < 5000 && t - start >= due)) && return 0
-            last_cpu=$cpu
-            last_us=$t
-        fi
-        (((t - start) / 1000 < sleep_ms + 20000)) || fail "the press at ($X, $Y) kept the game busy for 20 s"
-    done
-}
-
-# Plays the "press X Y SLEEP_MS" lines of a plan, from line $2 to line $3 (1-based, inclusive).
+# Plays the "press X Y SLEEP_MS" lines of a plan, from line $2 to line $3 (1-based, inclusive), each
+# press waited out through the game's trace.
 play_plan() {
-    local file=$1 from=$2 to=$3 n=0 kind X Y sleep_ms
-    while read -r kind X Y sleep_ms _; do
+    local file=$1 from=$2 to=$3 n=0 kind X Y
+    while read -r kind X Y _; do
         n=$((n + 1))
         ((n < from || n > to)) && continue
-        [[ $kind == press ]] && press_and_wait "$X" "$Y" "$sleep_ms"
+        [[ $kind == press ]] && click "$X" "$Y"
     done <"$file"
 }
 
@@ -87,16 +48,4 @@ expect_end_within() {
     [[ $status == 0 ]] || fail "the program ended with status $status after $what"
     ((end_ms <= limit_ms)) || fail "the program took $end_ms ms to end after $what (at most $limit_ms ms)"
     echo "ended $end_ms ms after $what"
-}
-
-# What settings_bytes shows for a file of the seven integers given (0..255), and such a file written.
-settings_of() {
-    local out=" " v
-    for v in "$@"; do out+="$v 0 0 0 "; done
-    echo "$out"
-}
-write_settings() {
-    local v
-    : >olvend.dat
-    for v in "$@"; do printf "\\$(printf '%03o' "$v")\\0\\0\\0" >>olvend.dat; done
 }

@@ -1,17 +1,88 @@
 # Driving and reading the game's real window, for the real-window tests; sourced after xsession.sh.
-# Needs: work (a scratch folder), window and game_pid (from start_game), fail.
-# click X Y PAUSE: a left click at window pixel (X, Y), then PAUSE seconds.
+# Needs: work (a scratch folder), window and game_pid (from start_game), fail. Nothing here waits a fixed
+# time: each step waits, with a deadline, for the state it needs, read from the game's trace
+# ($work/trace) or from its window.
+# press X Y: a left click at window pixel (X, Y), without waiting.
+# click X Y: the same, then waits until the game has handled it and waits for the next event (any
+#   animation, search, reply and message it started are over).
+# settled: the game has handled every press sent and waits for the next event.
+# move_to X Y: moves the pointer to window pixel (X, Y) and waits until the game has handled the move.
+# start_playing [SCALE]: from the title, the menu, START, and the click that takes the start message away.
+# drag_by DX DY X Y: drags the window by its frame from window pixel (X, Y) by (DX, DY), as a player
+#   would, and waits until the drag has ended.
 # shot NAME: the window as $work/NAME.png.
 # board_squares PNG [SCALE]: what each square shows, 64 letters with the rows from the top: B a black
 #   disc, W a white disc, . the board (discs are grey, the cloth green). SCALE is the window's scale.
 # count_of TEXT LETTER: how often LETTER stands in TEXT.
 # settings_bytes: olvend.dat of the current folder as 28 decimal bytes.
-# expect_end WHAT: the game ends within 5 s, with status 0, after WHAT.
-# wait_for SECONDS WHAT COMMAND...: waits with a deadline for COMMAND to succeed (below).
+# settings_of V1 .. V7: what settings_bytes shows for a file of those seven integers (0 to 255).
+# write_settings V1 .. V7: writes such a file.
+# expect_end WHAT: the game ends within 10 s, with status 0, after WHAT.
+# trace_has PATTERN: a line of the trace matches the extended regular expression PATTERN.
+# after_last_press: the trace's lines after the last press.
+# freeze_in_wait MS MAX: as soon as the game has begun a wait of MS ms after the last press sent, stops it
+#   (SIGSTOP), so that a signal or a close request sent while it stands still is sure to arrive in the
+#   middle of that animation or fade; fails unless it had begun fewer than MAX such waits and had not
+#   waited for events since the press. thaw: lets it run on (SIGCONT).
+# quit_during MS MAX: after the last press, the request to quit was seen once the game had begun a wait
+#   of MS ms and before it had begun MAX of them, and before it waited for events again: a signal or
+#   close request really came in the middle of that animation or fade; and after it the game began no
+#   wait at all, so it did not sit out the rest.
+# wait_for SECONDS WHAT COMMAND...: waits with a deadline for COMMAND to succeed.
+
+presses_sent=0
+
+press() {
+    xdotool mousemove --window "$window" "$1" "$2" click 1
+    presses_sent=$((presses_sent + 1))
+}
+
+# The last line is "idle" and follows the last press sent: the game has dealt with everything.
+settled() {
+    [[ $(grep -c '^press' "$work/trace") -ge $presses_sent && $(tail -n 1 "$work/trace") == idle ]]
+}
 
 click() {
-    xdotool mousemove --window "$window" "$1" "$2" click 1
-    sleep "$3"
+    press "$1" "$2"
+    wait_for 60 "the game's handling of the press at ($1, $2)" settled
+}
+
+move_to() {
+    local lines
+    lines=$(wc -l <"$work/trace")
+    xdotool mousemove --window "$window" "$1" "$2"
+    wait_for 10 "the game's handling of the move to ($1, $2)" idle_after_line "$lines"
+}
+
+# The trace has grown past line $1 and ends with "idle".
+idle_after_line() { [[ $(wc -l <"$work/trace") -gt $1 && $(tail -n 1 "$work/trace") == idle ]]; }
+
+start_playing() {
+    local s=${1:-1}
+    click $((180 * s)) $((250 * s)) # the title opens the menu
+    click $((100 * s)) $((225 * s)) # START
+    click $((180 * s)) $((180 * s)) # the start message goes
+}
+
+window_at() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [[ $X == "$1" && $Y == "$2" ]]
+}
+
+drag_by() {
+    local dx=$1 dy=$2 x0 y0
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    x0=$X
+    y0=$Y
+    xdotool mousemove --window "$window" "$3" "$4" mousedown 1
+    presses_sent=$((presses_sent + 1))
+    wait_for 10 "the drag's start" trace_has '^drag$'
+    xdotool mousemove_relative -- $((dx / 2)) $((dy / 2))
+    wait_for 10 "the window's move by half the drag" window_at $((x0 + dx / 2)) $((y0 + dy / 2))
+    xdotool mousemove_relative -- $((dx - dx / 2)) $((dy - dy / 2))
+    wait_for 10 "the window's move by the whole drag" window_at $((x0 + dx)) $((y0 + dy))
+    xdotool mouseup 1
+    wait_for 10 "the drag's end" settled
 }
 
 shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
@@ -34,10 +105,73 @@ count_of() {
 
 settings_bytes() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
 
+settings_of() {
+    local out=" " v
+    for v in "$@"; do out+="$v 0 0 0 "; done
+    echo "$out"
+}
+
+write_settings() {
+    local v
+    : >olvend.dat
+    for v in "$@"; do printf "\\$(printf '%03o' "$v")\\0\\0\\0" >>olvend.dat; done
+}
+
+# Ended: gone, or a zombie that waits for the script's `wait`.
+game_ended() {
+    local stat
+    { read -r stat <"/proc/$game_pid/stat"; } 2>/dev/null || return 0
+    stat=${stat##*) }
+    [[ ${stat:0:1} == Z ]]
+}
+
 expect_end() {
-    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after $1"
-    wait "$game_pid" || fail "the program ended with an error after $1"
+    wait_for 10 "the program's end after $1" game_ended
+    wait "$game_pid" || fail "the program ended with status $? after $1"
+}
+
+trace_has() { grep -Eq "$1" "$work/trace"; }
+
+after_last_press() { tac "$work/trace" | sed '/^press/q' | tac | tail -n +2; }
+
+freeze_in_wait() {
+    local ms=$1 max=$2 line="" carry="" presses=0 begun=0 idle=0 trace_fd nap_fd deadline=$((SECONDS + 20))
+    # Builtins only, reading on from where the last read ended: the poll must be much quicker than a wait.
+    # The pause is a read that times out on a pipe nobody writes to.
+    exec {trace_fd}<"$work/trace" {nap_fd}<> <(:)
+    while ((SECONDS < deadline)); do
+        if ! IFS= read -r line <&"$trace_fd"; then
+            carry+=$line # half a line at the end of the file: the rest comes with the next read
+            read -r -t 0.002 -u "$nap_fd" || true
+            continue
+        fi
+        line=$carry$line
+        carry=""
+        case $line in
+        press*) presses=$((presses + 1)) begun=0 idle=0 ;;
+        "sleep $ms") begun=$((begun + 1)) ;;
+        idle) idle=1 ;;
+        esac
+        ((presses >= presses_sent && begun >= 1)) || continue
+        kill -STOP "$game_pid"
+        exec {trace_fd}<&- {nap_fd}<&-
+        ((begun < max && idle == 0)) ||
+            fail "the game had begun $begun waits of $ms ms (idle: $idle) before it could be stopped"
+        return 0
+    done
+    exec {trace_fd}<&- {nap_fd}<&-
+    fail "the game began no wait of $ms ms after the press within 20 s"
+}
+
+thaw() { kill -CONT "$game_pid"; }
+
+quit_during() {
+    local lines steps
+    lines=$(after_last_press | sed '/^quit$/q')
+    [[ $(tail -n 1 <<<"$lines") == quit ]] && ! grep -q '^idle$' <<<"$lines" || return 1
+    ! after_last_press | sed '1,/^quit$/d' | grep -q '^sleep' || return 1
+    steps=$(grep -c "^sleep $1\$" <<<"$lines")
+    ((steps >= 1 && steps < $2))
 }
 
 # wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; after SECONDS without

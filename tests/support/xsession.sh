@@ -6,7 +6,8 @@
 #   (exit 1), so a suite never passes without testing; elsewhere a skip (exit 77) naming WHAT.
 # xsession_stop: ends the game and both.  game_window PID: prints the game's window id once it is visible.
 # start_game: the program $game in the current folder (where it keeps its settings), its output in
-#   $work/game.log; sets game_pid and window; calls the script's `fail` when no window appears.
+#   $work/game.log and its trace in $work/trace; sets game_pid and window and returns once the game
+#   waits for events; calls the script's `fail` when no window appears.
 
 xsession_pids=()
 
@@ -109,11 +110,17 @@ game_window() {
     timeout 30 xdotool search --sync --onlyvisible --pid "$1" --name '^Olvendra$' | head -1
 }
 
+# The game writes its steps to $work/trace (press, sleep, drag, idle, quit; see app/Trace.h). A fresh
+# trace for each start; the game is ready once it first waits for events.
 start_game() {
-    SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
+    : >"$work/trace"
+    presses_sent=0
+    OLVENDRA_TRACE=$work/trace SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
     xsession_pids+=($game_pid)
     window=$(game_window "$game_pid")
     [[ -n $window ]] || fail "no window named Olvendra appeared"
-    sleep 0.5
+    local _
+    for _ in $(seq 600); do grep -q '^idle$' "$work/trace" && return 0; sleep 0.05; done
+    fail "the game showed its window but never waited for events"
 }

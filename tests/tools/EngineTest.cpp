@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/engine/EngineCommands.h"
 #include "tests/support/Required.h"
+#include "tools/engine/EngineCommands.h"
 
 namespace olv {
 namespace {
@@ -102,6 +102,25 @@ TEST(Engine, ReplayReportsIllegalMovesAfterTheLastGame) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "3 3\n4 1\n2 2\n4 1\n");
     EXPECT_EQ(run.err, "line 3: illegal move 9,9\nline 4: illegal move 4,4\n");
+}
+
+TEST(Engine, ReplayShowsTheBoardThatChooseReads) {
+    // Black D3 (3,2) turns D4; white C3 (2,2) turns it back: black on D3, E4 and D5, white on C3, D4
+    // and E5.
+    const EngineRun run = Engine({"replay", "--board"}, "3,2 2,2\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "--------"
+                       "--------"
+                       "--OX----"
+                       "---OX---"
+                       "---XO---"
+                       "--------"
+                       "--------"
+                       "--------\n");
+    GameCore game;
+    ASSERT_TRUE(ParseBoard(run.out.substr(0, 64), game));
+    EXPECT_EQ(game.CountDiscs(kBlack), 3);
+    EXPECT_EQ(game.CountDiscs(kWhite), 3);
 }
 
 TEST(Engine, ReplaysTournamentGamesWithExactFinalCounts) {

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# The screenshot script runs and gives three 360 x 360 pictures of the window.
+# The screenshot script runs and gives three 360 x 360 pictures of the window: the title, the menu (not
+# the title), and the game whose board is the one the script's moves and the computer's replies make.
 set -u
 script=$1
 game=$2
+engine=$3
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
 command -v Xvfb >/dev/null || missing "Xvfb is not installed (bash scripts/deps.sh test)"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-bash "$script" "$game" "$out" || { echo "FAIL: the screenshot script failed"; exit 1; }
+fail() { echo "FAIL: $*"; exit 1; }
+bash "$script" "$game" "$out" || fail "the screenshot script failed"
 for name in title menu game; do
     size=$(identify -format '%wx%h' "$out/$name.png" 2>/dev/null)
-    [[ $size == 360x360 ]] || { echo "FAIL: $name.png is '$size', not 360x360"; exit 1; }
-    # A picture of the window, not of an empty screen: many colours.
-    colours=$(identify -format '%k' "$out/$name.png")
-    ((colours > 100)) || { echo "FAIL: $name.png has only $colours colours"; exit 1; }
+    [[ $size == 360x360 ]] || fail "$name.png is '$size', not 360x360"
 done
+cmp -s "$out/title.png" "$out/menu.png" && fail "menu.png shows the title"
+# Black's six moves, each followed by the reply the script expects of the computer at MEDIUM.
+moves="5,4 5,5 4,5 5,3 5,2 3,5 2,5 4,2 5,6 6,5 2,3 1,5"
+expected=$("$engine" replay --board <<<"$moves" | tr 'XO-' 'BW.')
+shown=$(board_squares "$out/game.png")
+[[ $shown == "$expected" ]] || fail "game.png shows $shown, the moves make $expected"
+echo "PASS: $shown"

@@ -12,23 +12,26 @@ fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 
 xsession_start "$work"
 cd "$work"
 
-
 # The computer answers C4 with C3 at EASY and with C5 at MEDIUM; E6 is black's to play after either.
 for difficulty in 0 1; do
-    printf '\0\0\0\0\x0'$difficulty'\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >olvend.dat
+    write_settings 0 "$difficulty" 0 0 0 0 0
     start_game
-    click 180 250 1.0 # the menu
-    click 100 225 1.0 # START
-    click 180 180 0.5 # the start message goes
-    click 120 160 0.1 # C4
-    click 200 240 3.0 # E6, while C4 still turns its disc
+    start_playing
+    press 120 160 # C4
+    freeze_in_wait 40 4
+    press 200 240 # E6, while C4 is put down: it waits in the X server until the game runs on
+    thaw
+    wait_for 30 "the end of the move and the reply" settled
+    # The moment aimed at: E6 was pressed after the put began and before the game waited again.
+    sed -n '/^press left 120 160$/,/^idle$/p' "$work/trace" | grep -q '^press left 200 240$' ||
+        fail "difficulty $difficulty: E6 was not pressed during the move: $(tr '\n' ' ' <"$work/trace")"
     shot reply
     board=$(board_squares "$work/reply.png")
     [[ ${board:26:1} == B ]] || fail "difficulty $difficulty: no black disc on C4: $board"
     [[ ${board:44:1} == . ]] || fail "difficulty $difficulty: the press on E6 was played: $board"
     [[ $(count_of "$board" B) == 3 && $(count_of "$board" W) == 3 ]] ||
         fail "difficulty $difficulty: after the reply the board shows $board"
-    kill "$game_pid"
-    wait "$game_pid" 2>/dev/null
+    kill -TERM "$game_pid"
+    expect_end "SIGTERM"
     echo "difficulty $difficulty: $board"
 done

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: olvendra-engine perft N\n"
     "       olvendra-engine choose [--reference] BOARD TURN MOVECOUNT COMPUTERISBLACK DIFFICULTY\n"
-    "       olvendra-engine replay < games.txt\n";
+    "       olvendra-engine replay [--board] < games.txt\n";
 
 bool ParseInt(const std::string& text, int32_t low, int32_t high, int32_t& value) {
     const char* end = text.data() + text.size();
@@ -93,9 +93,22 @@ bool ReplayGame(const std::string& line, GameCore& game, std::string& badMove) {
     return true;
 }
 
+// The board as ParseBoard reads it: rows from the top, 'X' black, 'O' white, '-' empty.
+std::string BoardText(const GameCore& game) {
+    std::string text;
+    for (int32_t y = 0; y < 8; ++y) {
+        for (int32_t x = 0; x < 8; ++x) {
+            const int32_t square = game.Board[x * 8 + y];
+            text += square == kBlack ? 'X' : square == kWhite ? 'O' : '-';
+        }
+    }
+    return text;
+}
+
 int32_t CommandReplay(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                       std::ostream& err) {
-    if (args.size() != 1) {
+    const bool board = args.size() == 2 && args[1] == "--board";
+    if (args.size() != 1 && !board) {
         err << kUsage;
         return 2;
     }
@@ -110,7 +123,11 @@ int32_t CommandReplay(const std::vector<std::string>& args, std::istream& in, st
             status = 1;
         }
         // One line per game, so the output lines up with the input; a bad game shows where it stopped.
-        out << game.CountDiscs(kBlack) << ' ' << game.CountDiscs(kWhite) << '\n';
+        if (board) {
+            out << BoardText(game) << '\n';
+        } else {
+            out << game.CountDiscs(kBlack) << ' ' << game.CountDiscs(kWhite) << '\n';
+        }
     }
     return status;
 }
