@@ -5,7 +5,7 @@
 # its settings when the close box is pressed. Not part of the test suite: it needs the package archive
 # and several minutes. Run as root:
 #   bash packaging/check-fresh-root.sh [PACKAGE.deb]   (default build-package/olvendra_*.deb)
-# MIRROR picks the archive (default http://deb.debian.org/debian).
+# The archive is the one this machine's apt takes its release from; MIRROR picks another.
 set -euo pipefail
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 deb=${1:-$(ls "$root_dir"/build-package/olvendra_*.deb 2>/dev/null | head -1)}
@@ -15,7 +15,29 @@ deb=$(realpath "$deb")
 command -v debootstrap >/dev/null || { echo "debootstrap is missing (bash scripts/deps.sh test)" >&2; exit 2; }
 . /etc/os-release
 suite=$VERSION_CODENAME
-mirror=${MIRROR:-http://deb.debian.org/debian}
+
+# The first archive of the machine's apt sources that serves the release itself (not its security or
+# updates suites): deb822 files first, then the one-line format.
+apt_archive() {
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [[ -f $file ]] || continue
+        # Paragraphs of "Field: value" lines; print URIs of the first one whose Suites hold the release.
+        awk -v suite="$suite" '
+            /^[[:space:]]*$/ { if (uris != "" && found) { print uris; exit } uris = ""; found = 0; next }
+            /^URIs:/ { uris = $2 }
+            /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == suite) found = 1 }
+            /^Types:/ { deb = 0; for (i = 2; i <= NF; i++) if ($i == "deb") deb = 1; if (!deb) found = -99 }
+            END { if (uris != "" && found > 0) print uris }' "$file" | head -1
+    done | head -1
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [[ -f $file ]] || continue
+        awk -v suite="$suite" '$1 == "deb" { n = 2; if ($2 ~ /^\[/) while ($n !~ /\]$/) n++; if ($2 ~ /^\[/) n++;
+                                             if ($(n + 1) == suite) { print $n; exit } }' "$file"
+    done | head -1
+}
+mirror=${MIRROR:-$(apt_archive | head -1)}
+[[ -n $mirror ]] || { echo "no archive for $suite in the apt sources: set MIRROR" >&2; exit 2; }
 
 target=$(mktemp -d /var/tmp/olvendra-fresh-root.XXXXXX)
 chmod 755 "$target" # the root's own /: apt's and the player's accounts must see into it

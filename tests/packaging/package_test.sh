@@ -5,7 +5,7 @@
 #   Metadata  AppStream metadata and desktop entry validate, name what the package holds, and every
 #             place that states the version agrees with the package's
 #   ManPages  both manual pages render without a warning in mandoc and groff
-#   Files     the package holds exactly what `cmake --install` of its build tree installs, same modes
+#   Files     the package holds exactly the files and folders of tests/packaging/files.txt, same modes
 set -u
 check=$1
 dir=$2
@@ -98,13 +98,12 @@ ManPages)
     ;;
 
 Files)
-    umask 022
-    DESTDIR=$work/stage cmake --install "$dir/build" >"$work/install.log" 2>&1 ||
-        { cat "$work/install.log"; fail "cmake --install of the package's build tree"; }
-    (cd "$work/stage" && find . -mindepth 1 -printf '%M %p\n' | sort -k2) >"$work/installed"
+    # The list in files.txt is kept by hand: a file that the install rules lose, add or make executable
+    # shows here, where comparing with what the same rules install would not.
     dpkg-deb -c "$deb" | awk '{ sub("/$", "", $6); print $1, $6 }' | sort -k2 >"$work/packaged"
-    diff -u "$work/installed" "$work/packaged" || fail "the package differs from cmake --install (- installed, + packaged)"
-    echo "$(grep -c '^-' "$work/packaged") files, $(grep -c '^d' "$work/packaged") folders, all as installed"
+    diff -u "$(dirname "${BASH_SOURCE[0]}")/files.txt" "$work/packaged" ||
+        fail "the package differs from tests/packaging/files.txt (- listed, + packaged)"
+    echo "$(grep -c '^-' "$work/packaged") files, $(grep -c '^d' "$work/packaged") folders, as listed"
     ;;
 
 *) fail "unknown check '$check'" ;;
