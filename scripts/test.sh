@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite; then a brief run of the
 # settings fuzz target, and the whole suite again under the sanitizers. Each stage prints a heading; the
-# builds' own output goes to a log in their folder that is shown when a build fails.
+# builds' own output goes to a log in their folder that is shown when a build fails. The fuzz and
+# sanitizer builds are made at a lower priority while the first suite runs: its real-window tests mostly
+# wait for the game's animations and leave the processors free.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 stages=4
 
 stage() { printf '\n=== Stage %d of %d: %s\n' "$1" "$stages" "$2"; }
-# configure_and_build FOLDER TARGET CMAKE-ARGS...: quiet unless it fails.
-configure_and_build() {
+
+# build FOLDER TARGET CMAKE-ARGS...: configures and builds; the output goes to FOLDER/build.log only.
+build() {
     local folder=$1 target=$2
     shift 2
     mkdir -p "$folder"
-    if ! { cmake -S "$root" -B "$folder" "$@" && cmake --build "$folder" -j"$jobs" --target "$target"; } \
-        >"$folder/build.log" 2>&1; then
+    { cmake -S "$root" -B "$folder" "$@" && cmake --build "$folder" -j"$jobs" --target "$target"; } \
+        >"$folder/build.log" 2>&1
+}
+
+# built FOLDER STATUS: says so, or shows the errors and ends the script.
+built() {
+    local folder=$1 status=$2
+    if [[ $status != 0 ]]; then
         grep -E -B2 -A8 'error|Error' "$folder/build.log" | tail -n 60 >&2 || tail -n 60 "$folder/build.log" >&2
         echo "The build in $folder failed; its whole output is in $folder/build.log" >&2
         exit 1
@@ -22,20 +31,51 @@ configure_and_build() {
     echo "built in $folder"
 }
 
+# More tests run at once than there are processors: the real-window tests mostly wait. The longest
+# start first (their COST in the tests' CMake files), since a fresh clone has no timings of its own.
+suite() { ctest --test-dir "$1" --output-on-failure -j"$((jobs * 2))"; }
+
 # 1. The Debian packages for building and testing.
 stage 1 "packages"
 bash "$root/scripts/deps.sh" test
 echo "all packages present"
 
-# 2. The normal build and the whole suite.
+# 2. The normal build and the whole suite; meanwhile, at a lower priority, the fuzz and sanitizer builds,
+#    each leaving its status in FOLDER.status.
 stage 2 "build and the whole test suite"
-configure_and_build "$root/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+status=0
+build "$root/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=$?
+built "$root/build" "$status"
+rm -f "$root/build-fuzz.status" "$root/build-asan.status"
+set -m # a process group of their own, so that an early end of this script ends them too
+(
+    renice -n 10 "$BASHPID" >/dev/null
+    status=0
+    build "$root/build-fuzz" olv_settings_fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DOLV_FUZZ=ON -DBUILD_TESTING=OFF || status=$?
+    echo "$status" >"$root/build-fuzz.status"
+    status=0
+    build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON || status=$?
+    echo "$status" >"$root/build-asan.status"
+) &
+later_builds=$!
+set +m
+trap 'kill -- -$later_builds 2>/dev/null || true' EXIT
+suite "$root/build"
+
+# wait_for_build FOLDER: until the background build of FOLDER has ended; then as built.
+wait_for_build() {
+    while [[ ! -s $1.status ]]; do
+        kill -0 "$later_builds" 2>/dev/null || [[ -s $1.status ]] ||
+            { echo "The builds in the background ended before $1 was built" >&2; exit 1; }
+        sleep 1
+    done
+    built "$1" "$(cat "$1.status")"
+}
 
 # 3. The settings reader under libFuzzer (clang) for 200,000 inputs or 30 s, from the seed files.
 stage 3 "the settings file fuzz target"
-configure_and_build "$root/build-fuzz" olv_settings_fuzz -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_FUZZ=ON -DBUILD_TESTING=OFF
+wait_for_build "$root/build-fuzz"
 corpus="$root/build-fuzz/corpus"
 mkdir -p "$corpus"
 cp "$root"/tests/fuzz/seeds/* "$corpus"/
@@ -52,9 +92,8 @@ echo "no failure"
 #    only leaks suppressed are those system libraries keep until exit under the real X11 window (see
 #    tests/support/lsan.supp); none of the game's own.
 stage 4 "the whole test suite under the sanitizers"
-configure_and_build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON
+wait_for_build "$root/build-asan"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+    LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" suite "$root/build-asan"
 
 printf '\nstages: %d passed, 0 failed\n' "$stages"
