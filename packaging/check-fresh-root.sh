@@ -121,13 +121,14 @@ say "installing Xvfb, openbox, xdotool, x11-utils, imagemagick for the check"
 in_root apt-get install -y -qq --no-install-recommends xvfb openbox xdotool x11-utils imagemagick \
     >"$target/tmp/apt-x.log" 2>&1 || { cat "$target/tmp/apt-x.log"; echo "FAIL: installing the X tools"; exit 1; }
 in_root useradd -m player
-cp "$root_dir/tests/support/xsession.sh" "$target/tmp/xsession.sh"
+cp "$root_dir/tests/support/xsession.sh" "$root_dir/tests/support/xboard.sh" "$target/tmp/"
 cat >"$target/tmp/play.sh" <<'EOF'
 # Runs as the player inside the fresh root: the game from /usr/games, then the desktop entry's command.
 set -u
 work=$(mktemp -d)
 fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
 source /tmp/xsession.sh
+source /tmp/xboard.sh
 trap 'xsession_stop; rm -rf "$work"' EXIT
 xsession_start "$work"
 defaults=" 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
@@ -141,14 +142,8 @@ play() {
     import -window "$window" -depth 8 "$work/shot.png" || fail "no screenshot"
     mean=$(convert "$work/shot.png" -format '%[fx:int(255*mean)]' info:)
     (( mean > 20 )) || fail "the window is black (mean $mean)"
-    xdotool mousemove --window "$window" 349 11
-    sleep 0.15
-    xdotool click 1
-    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$game_pid" 2>/dev/null && fail "still running 5 s after the press on the close box"
-    wait "$game_pid"
-    status=$?
-    [[ $status == 0 ]] || fail "ended with status $status"
+    press 349 11
+    expect_end "the press on the close box"
     [[ -f $1/olvend.dat ]] || fail "no $1/olvend.dat"
     settings=$(od -An -v -tu1 "$1/olvend.dat" | tr -s ' \n' ' ')
     [[ $settings == "$defaults" ]] || fail "$1/olvend.dat holds [$settings]"
