@@ -5,15 +5,8 @@
 # doubled place ends the program, which saves. Then, without --scale, an Xft.dpi of 384 asks for scale 4,
 # which is lowered to 2 to fit the screen.
 set -u
-real_game=$(realpath "$1")
-work=$(mktemp -d)
-fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
-trap 'xsession_stop; rm -rf "$work"' EXIT
-xsession_start "$work"
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xtest.sh"
+real_game=$game
 
 # start_game runs $game without arguments: a small script that execs the game keeps its process id.
 with() {

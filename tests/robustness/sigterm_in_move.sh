@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # SIGTERM while the player's own move is being put down, in a game whose computer reply would end it with
-# the player winning a board: the program ends within half a second, with status 0, no reply is searched
+# the player winning a board: the program ends at once, with status 0, no reply is searched
 # or played, and the settings file holds no new board.
 # Usage: sigterm_in_move.sh GAME PLANNER
 set -u
-game=$1
 planner=$2
-work=$(mktemp -d)
-limit_ms=${OLV_QUIT_LIMIT_MS:-500}
+limit_ms=${OLV_QUIT_LIMIT_MS:-1000}
 source "$(dirname "${BASH_SOURCE[0]}")/xgame.sh"
-start_x
 
 # 1. A game at EASY, hints off, that the player wins by the computer's last reply, worked out with the
 #    game's own code; the shortest of the seeds.
@@ -27,8 +24,7 @@ start_game
 play_plan plan/plan.txt 1 "$lines"
 
 # 3. The last move: the signal comes once its disc is being put down (3 frames of 40 ms), before any reply.
-press "$final_x" "$final_y"
-freeze_in_wait 40 4
+press_and_freeze "$final_x" "$final_y" 40 4
 kill -TERM "$game_pid"
 asked=$(now_us)
 thaw

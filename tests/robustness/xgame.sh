@@ -1,16 +1,8 @@
-# The game in a private X server with openbox, driven by presses, for the quit tests; sourced.
-# Needs: work (a scratch folder), game (the program). Defines start_x, play_plan, expect_end_within,
-# nap, now_us and fail; xsession.sh and xboard.sh add the rest (start_game, press, click, settings_bytes,
-# settings_of, write_settings, wait_for).
+# The game in a private X server with openbox, driven by presses, for the quit tests; sourced with the
+# game program as $1. Defines play_plan, expect_end_within, nap and now_us; xtest.sh adds the rest
+# (game, work, fail, start_game, press, click, settings_bytes, settings_of, write_settings, wait_for).
 
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
-trap 'xsession_stop; rm -rf "$work"' EXIT
-fail() {
-    echo "FAIL: $*"
-    [[ -s $work/game.log ]] && { echo "--- the game's output:"; cat "$work/game.log"; }
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xtest.sh"
 
 # A sleep without a new process: a read that times out on a pipe nobody writes to.
 exec {nap_fd}<> <(:)
@@ -19,8 +11,6 @@ nap() { read -r -t "$1" -u "$nap_fd" || true; }
 now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t)); }
 
 alive() { ! game_ended; }
-
-start_x() { xsession_start "$work"; }
 
 # Plays the "press X Y SLEEP_MS" lines of a plan, from line $2 to line $3 (1-based, inclusive), each
 # press waited out through the game's trace.

@@ -10,6 +10,8 @@
 # start_playing [SCALE]: from the title, the menu, START, and the click that takes the start message away.
 # drag_by DX DY X Y: drags the window by its frame from window pixel (X, Y) by (DX, DY), as a player
 #   would, and waits until the drag has ended.
+# wm_close: asks the window manager to close the window, as its close button would, and returns once
+#   the window manager has passed the request on to the game (or the game has ended).
 # shot NAME: the window as $work/NAME.png.
 # board_squares PNG [SCALE]: what each square shows, 64 letters with the rows from the top: B a black
 #   disc, W a white disc, . the board (discs are grey, the cloth green). SCALE is the window's scale.
@@ -20,10 +22,10 @@
 # expect_end WHAT: the game ends within 10 s, with status 0, after WHAT.
 # trace_has PATTERN: a line of the trace matches the extended regular expression PATTERN.
 # after_last_press: the trace's lines after the last press.
-# freeze_in_wait MS MAX: as soon as the game has begun a wait of MS ms after the last press sent, stops it
-#   (SIGSTOP), so that a signal or a close request sent while it stands still is sure to arrive in the
-#   middle of that animation or fade; fails unless it had begun fewer than MAX such waits and had not
-#   waited for events since the press. thaw: lets it run on (SIGCONT).
+# press_and_freeze X Y MS MAX: presses at (X, Y) and, as soon as the game has begun a wait of MS ms after
+#   it, stops the game (SIGSTOP), so that a signal or a close request sent while it stands still is sure
+#   to arrive in the middle of that animation or fade; fails unless it had begun fewer than MAX such
+#   waits and had not waited for events since the press. thaw: lets it run on (SIGCONT).
 # quit_during MS MAX: after the last press, the request to quit was seen once the game had begun a wait
 #   of MS ms and before it had begun MAX of them, and before it waited for events again: a signal or
 #   close request really came in the middle of that animation or fade; and after it the game began no
@@ -85,6 +87,19 @@ drag_by() {
     wait_for 10 "the drag's end" settled
 }
 
+# openbox handles the requests of clients in order: once the window shows the state asked for after the
+# close, the close request is in the game's queue, even while the game stands still.
+wm_close() {
+    wmctrl -i -c "$window"
+    wmctrl -i -r "$window" -b add,skip_taskbar
+    wait_for 10 "the window manager's handling of the close request" close_passed_on
+}
+
+# The window shows the later state, or the game has already closed it.
+close_passed_on() {
+    game_ended || xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR
+}
+
 shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
 
 board_squares() {
@@ -134,11 +149,14 @@ trace_has() { grep -Eq "$1" "$work/trace"; }
 
 after_last_press() { tac "$work/trace" | sed '/^press/q' | tac | tail -n +2; }
 
-freeze_in_wait() {
-    local ms=$1 max=$2 line="" carry="" presses=0 begun=0 idle=0 trace_fd nap_fd deadline=$((SECONDS + 20))
-    # Builtins only, reading on from where the last read ended: the poll must be much quicker than a wait.
-    # The pause is a read that times out on a pipe nobody writes to.
+press_and_freeze() {
+    local ms=$3 max=$4 line="" carry="" begun=0 trace_fd nap_fd deadline=$((SECONDS + 20))
+    # The trace is read with builtins only, from its end as it stood before the press: the poll must be
+    # much quicker than a wait. The pause is a read that times out on a pipe nobody writes to.
     exec {trace_fd}<"$work/trace" {nap_fd}<> <(:)
+    while IFS= read -r line <&"$trace_fd"; do :; done
+    carry=$line
+    press "$1" "$2"
     while ((SECONDS < deadline)); do
         if ! IFS= read -r line <&"$trace_fd"; then
             carry+=$line # half a line at the end of the file: the rest comes with the next read
@@ -147,20 +165,17 @@ freeze_in_wait() {
         fi
         line=$carry$line
         carry=""
-        case $line in
-        press*) presses=$((presses + 1)) begun=0 idle=0 ;;
-        "sleep $ms") begun=$((begun + 1)) ;;
-        idle) idle=1 ;;
-        esac
-        ((presses >= presses_sent && begun >= 1)) || continue
+        [[ $line == "sleep $ms" ]] || continue
         kill -STOP "$game_pid"
         exec {trace_fd}<&- {nap_fd}<&-
-        ((begun < max && idle == 0)) ||
-            fail "the game had begun $begun waits of $ms ms (idle: $idle) before it could be stopped"
+        # Standing still now, the game has written all it will until thaw.
+        begun=$(after_last_press | grep -c "^sleep $ms\$")
+        ((begun < max)) && ! after_last_press | grep -q '^idle$' ||
+            fail "the game had begun $begun waits of $ms ms (or waited for events) before it could be stopped"
         return 0
     done
     exec {trace_fd}<&- {nap_fd}<&-
-    fail "the game began no wait of $ms ms after the press within 20 s"
+    fail "the game began no wait of $ms ms within 20 s of the press at ($1, $2)"
 }
 
 thaw() { kill -CONT "$game_pid"; }

@@ -3,14 +3,7 @@
 # computer's reply seen on screen; then options changed in the menu, the program closed by its close box,
 # and the same options found again in the menu after a restart.
 set -u
-game=$(realpath "$1")
-work=$(mktemp -d)
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
-trap 'xsession_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
-xsession_start "$work"
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xtest.sh"
 
 squares() { board_squares "$work/$1.png"; }
 

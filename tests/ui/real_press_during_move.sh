@@ -3,22 +3,14 @@
 # Xvfb, at EASY and at MEDIUM: the press is taken while the computer thinks and plays nothing, so the
 # board shows the player's move and the computer's reply and nothing else.
 set -u
-game=$(realpath "$1")
-work=$(mktemp -d)
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
-trap 'xsession_stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
-xsession_start "$work"
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xtest.sh"
 
 # The computer answers C4 with C3 at EASY and with C5 at MEDIUM; E6 is black's to play after either.
 for difficulty in 0 1; do
     write_settings 0 "$difficulty" 0 0 0 0 0
     start_game
     start_playing
-    press 120 160 # C4
-    freeze_in_wait 40 4
+    press_and_freeze 120 160 40 4 # C4
     press 200 240 # E6, while C4 is put down: it waits in the X server until the game runs on
     thaw
     wait_for 30 "the end of the move and the reply" settled
