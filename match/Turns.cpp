@@ -200,6 +200,7 @@ void TForm1::CheckGameOver() {
         ShowTimedMessage("GOT A NEW BOARD!");
         ++BoardsUnlocked;
         BoardType = BoardsUnlocked;
+        SaveChangedSettings(); // a won board is never lost, however the game ends
     }
     // 7.
     Stage = -1;
