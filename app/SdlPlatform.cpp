@@ -15,6 +15,7 @@
 #include "app/WindowPlace.h"
 #include "app/X11Dpi.h"
 #include "app/X11Icons.h"
+#include "app/X11Lost.h"
 
 namespace olv {
 
@@ -175,6 +176,8 @@ bool SdlPlatform::Open(std::string& error) {
                                  (driver != nullptr ? driver : "") + "\" video driver");
         return false;
     }
+    // Losing the X server or the window ends the program with one line and status 1, not Xlib's exit.
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) EndOnLostDisplay();
     // 3. The scale, and the window at that scale: shown by Run once the game has built its first frame.
     ChooseWindowScale(driver);
     const int32_t size = kWindowSize * scale_;
