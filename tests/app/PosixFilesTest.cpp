@@ -208,9 +208,10 @@ TEST_F(PosixFilesTest, TemporaryFilesLeftByAKilledSaveAreRemovedAndNothingElse) 
 }
 
 // Two copies of the game saving at the same time in one folder: each clears stale temporary files
-// before it writes its own, and must never take the other's new one for stale.
+// before it writes its own, and must never take the other's new one for stale. When a new file could be
+// seen unlocked, a few dozen saves each were enough for one to fail.
 TEST_F(PosixFilesTest, TwoCopiesSavingAtOnceBothSucceed) {
-    constexpr int kSaves = 2000;
+    constexpr int kSaves = 300;
     const auto saver = [&](uint8_t mark) {
         return InChild(dir, false, [&, mark] {
             std::string failures;
