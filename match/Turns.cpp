@@ -200,7 +200,7 @@ void TForm1::CheckGameOver() {
         ShowTimedMessage("GOT A NEW BOARD!");
         ++BoardsUnlocked;
         BoardType = BoardsUnlocked;
-        SaveChangedSettings(); // a won board is never lost, however the game ends
+        SaveChangedSettings(); // at once: no later end of the program loses the board
     }
     // 7.
     Stage = -1;
