@@ -12,13 +12,6 @@ trap 'xsession_stop; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [[ -s $work/game.log ]] && cat "$work/game.log"; exit 1; }
 command -v xkill >/dev/null || fail "xkill is missing (bash scripts/deps.sh test installs x11-utils)"
 
-# The default settings with one value changed: "FIELD VALUE" as the bytes settings_bytes prints.
-settings_with() {
-    local values=(0 1 0 0 0 0 0) out="" v
-    values[$1]=$2
-    for v in "${values[@]}"; do out+=" $v 0 0 0"; done
-    echo "$out "
-}
 saved() { [[ -f olvend.dat && $(settings_bytes) == "$1" ]]; }
 game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 
@@ -46,14 +39,14 @@ cd "$work"
 start_game
 click 180 250 0
 click 100 135 0
-wait_for 10 "MODE saved when stepped" saved "$(settings_with 0 1)"
+wait_for 10 "MODE saved when stepped" saved "$(settings_of 1 1 0 0 0 0 0)"
 
 # 2. The X server dies: status 1, one line, MODE still in the file.
 kill -KILL "${xsession_pids[0]}"
 wait "${xsession_pids[0]}" 2>/dev/null
 ended_with "the X server's death" 1
 one_line "the X server's death" "connection to the X display .* was lost"
-saved "$(settings_with 0 1)" || fail "olvend.dat holds [$(settings_bytes)] after the X server's death"
+saved "$(settings_of 1 1 0 0 0 0 0)" || fail "olvend.dat holds [$(settings_bytes)] after the X server's death"
 
 # 3. Another program kills the game's window (xkill closes its connection to the server): the same.
 xsession_stop
@@ -62,26 +55,26 @@ rm olvend.dat
 start_game
 click 180 250 0
 click 100 150 0
-wait_for 10 "DIFFICULTY LEVEL saved when stepped" saved "$(settings_with 1 2)"
+wait_for 10 "DIFFICULTY LEVEL saved when stepped" saved "$(settings_of 0 2 0 0 0 0 0)"
 xkill -id "$window" >/dev/null
 ended_with "xkill on the window" 1
 one_line "xkill on the window" "connection to the X display .* was lost"
-saved "$(settings_with 1 2)" || fail "olvend.dat holds [$(settings_bytes)] after xkill"
+saved "$(settings_of 0 2 0 0 0 0 0)" || fail "olvend.dat holds [$(settings_bytes)] after xkill"
 
 # 4. Another program destroys the game's window (BadWindow at the game's next request): the same.
 rm olvend.dat
 start_game
 click 180 250 0
 click 100 195 0
-wait_for 10 "ARRANGEMENT saved when stepped" saved "$(settings_with 4 1)"
+wait_for 10 "ARRANGEMENT saved when stepped" saved "$(settings_of 0 1 0 0 1 0 0)"
 xdotool windowclose "$window" 2>/dev/null
 ended_with "the window destroyed by another program" 1
 one_line "the window destroyed by another program" "refused a request of the game's window (BadWindow"
-saved "$(settings_with 4 1)" || fail "olvend.dat holds [$(settings_bytes)] after the window was destroyed"
+saved "$(settings_of 0 1 0 0 1 0 0)" || fail "olvend.dat holds [$(settings_bytes)] after the window was destroyed"
 
 # 5. A settings file that cannot be written (read-only, for an ordinary user: root may write any file):
 #    the step in the menu says so once on stderr, and the final save at SIGTERM fails with status 1.
-printf '\2\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >olvend.dat
+write_settings 2 0 0 0 0 0 0
 chmod 0444 olvend.dat
 frozen=$(settings_bytes)
 if [[ $(id -u) == 0 ]]; then

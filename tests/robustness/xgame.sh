@@ -1,6 +1,6 @@
 # The game in a private X server with openbox, driven by presses, for the quit tests; sourced.
 # Needs: work (a scratch folder), game (the program). Defines start_x, start_game, press, play_plan,
-# expect_end_within, settings_of, write_settings, fail; xboard.sh adds settings_bytes.
+# expect_end_within, fail; xboard.sh adds settings_bytes, settings_of and write_settings.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xsession.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xboard.sh"
@@ -87,16 +87,4 @@ expect_end_within() {
     [[ $status == "$expected_status" ]] || fail "the program ended with status $status after $what"
     ((end_ms <= limit_ms)) || fail "the program took $end_ms ms to end after $what (at most $limit_ms ms)"
     echo "ended $end_ms ms after $what"
-}
-
-# What settings_bytes shows for a file of the seven integers given (0..255), and such a file written.
-settings_of() {
-    local out=" " v
-    for v in "$@"; do out+="$v 0 0 0 "; done
-    echo "$out"
-}
-write_settings() {
-    local v
-    : >olvend.dat
-    for v in "$@"; do printf "\\$(printf '%03o' "$v")\\0\\0\\0" >>olvend.dat; done
 }

@@ -6,6 +6,8 @@
 #   disc, W a white disc, . the board (discs are grey, the cloth green). SCALE is the window's scale.
 # count_of TEXT LETTER: how often LETTER stands in TEXT.
 # settings_bytes: olvend.dat of the current folder as 28 decimal bytes.
+# settings_of V1..V7: what settings_bytes shows for the seven values (0 to 255); write_settings V1..V7:
+#   olvend.dat with those values.
 # expect_end WHAT: the game ends within 5 s, with status 0, after WHAT.
 # wait_for SECONDS WHAT COMMAND...: waits with a deadline for COMMAND to succeed (below).
 
@@ -33,6 +35,18 @@ count_of() {
 }
 
 settings_bytes() { od -An -v -tu1 olvend.dat | tr -s ' \n' ' '; }
+
+# What settings_bytes shows for a file of the seven integers given (0..255), and such a file written.
+settings_of() {
+    local out=" " v
+    for v in "$@"; do out+="$v 0 0 0 "; done
+    echo "$out"
+}
+write_settings() {
+    local v
+    : >olvend.dat
+    for v in "$@"; do printf "\\$(printf '%03o' "$v")\\0\\0\\0" >>olvend.dat; done
+}
 
 expect_end() {
     for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
