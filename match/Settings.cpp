@@ -1,4 +1,5 @@
-// The settings file "olvend.dat": seven options as raw 32-bit little-endian integers, 28 bytes.
+// The settings file "olvend.dat": seven options as raw 32-bit little-endian integers, 28 bytes, each save
+// merged with what another copy of the game saved meanwhile.
 #include <algorithm>
 #include <array>
 #include <cstdio>

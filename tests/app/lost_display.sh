@@ -28,7 +28,8 @@ ended_with() {
 one_line() {
     [[ $(grep -c "$2" "$work/game.log") == 1 ]] || fail "no single line \"$2\" on stderr after $1"
     echo "stderr after $1: $(grep "$2" "$work/game.log")"
-    grep -q 'XIO:\|X Error of failed request' "$work/game.log" && fail "Xlib's own report after $1"
+    grep -q 'XIO:\|X connection to .* broken\|X Error of failed request' "$work/game.log" &&
+        fail "Xlib's own report after $1"
     return 0
 }
 
