@@ -128,8 +128,11 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& nam
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info {};
+        struct stat named {};
+        // Still the file under that name once locked: the name is not removed from under another file.
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_ino == info.st_ino && named.st_dev == info.st_dev) {
             ::unlink(path.c_str());
         }
         ::close(fd);
@@ -153,11 +156,14 @@ int CreateTemporary(const std::string& directory, const std::string& name, mode_
         }
         temporary = Join(directory, "." + name + "." + suffix);
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
+        if (fd < 0 && errno != EEXIST) return -1;
+        if (fd < 0) continue;
+        // Between its creation and its lock another copy clearing stale files may take the new file
+        // for one: it locks it first (the lock fails here) or has already removed it (no link left).
+        // Either way the file is no longer ours, and the next name is tried.
+        struct stat info {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
+        ::close(fd);
     }
     errno = EEXIST;
     return -1;

@@ -12,8 +12,10 @@
 
 #include "app/PosixFiles.h"
 #include "app/Scale.h"
+#include "app/WindowPlace.h"
 #include "app/X11Dpi.h"
 #include "app/X11Icons.h"
+#include "app/X11Lost.h"
 
 namespace olv {
 
@@ -98,6 +100,17 @@ void WidenRow(const uint8_t* in, uint8_t* out, int32_t w, int32_t scale, int byt
     }
 }
 
+// Centred on the first display, the one the scale was chosen for; on a screen too small for it, with
+// its close box still on the screen.
+WindowPlace PlaceOnFirstDisplay(int32_t size) {
+    SDL_Rect bounds{};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return {0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = bounds;
+    return PlaceWindow(size, size, {bounds.x, bounds.y, bounds.w, bounds.h},
+                       {usable.x, usable.y, usable.w, usable.h});
+}
+
 std::string NoDisplayMessage(const std::string& detail) {
     return "Olvendra needs a graphical display (X11 or Wayland): " + detail +
            ". Start it from a desktop session (or set DISPLAY).";
@@ -163,10 +176,13 @@ bool SdlPlatform::Open(std::string& error) {
                                  (driver != nullptr ? driver : "") + "\" video driver");
         return false;
     }
+    // Losing the X server or the window ends the program with one line and status 1, not Xlib's exit.
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) EndOnLostDisplay();
     // 3. The scale, and the window at that scale: shown by Run once the game has built its first frame.
     ChooseWindowScale(driver);
     const int32_t size = kWindowSize * scale_;
-    window_ = SDL_CreateWindow("Olvendra", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size, size,
+    const WindowPlace place = PlaceOnFirstDisplay(size);
+    window_ = SDL_CreateWindow("Olvendra", place.X, place.Y, size, size,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
         error = std::string("Olvendra could not create its window: ") + SDL_GetError();

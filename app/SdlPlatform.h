@@ -43,9 +43,10 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // Starts SDL's video, chooses the scale s (ChooseScale; its warnings go to stderr) and creates the
-    // hidden, borderless, topmost 360s x 360s window, centred. False with a message for the player when
-    // there is no display or SDL fails.
+    // Starts SDL's video (on X11 a lost display then ends the program: EndOnLostDisplay), chooses the
+    // scale s (ChooseScale; its warnings go to stderr) and creates the hidden, borderless, topmost
+    // 360s x 360s window, placed by PlaceWindow: centred, its close box on a screen too small for it.
+    // False with a message for the player when there is no display or SDL fails.
     bool Open(std::string& error);
     // Gives the window its icons, loads and converts every sound once and opens the sound device (unless
     // muted); without a device the game is silent. False with a message naming the asset that cannot be

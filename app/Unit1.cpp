@@ -91,14 +91,14 @@ bool TForm1::FormCreate() {
     return true;
 }
 
-void TForm1::FormDestroy() {
+bool TForm1::FormDestroy() {
     // 1. The pictures go first, 2. the settings are written last.
     for (Bitmap* picture :
          {&BackBuffer, &TitleImage, &LineStrip, &MenuImage, &Backdrop, &BoardImages[0], &BoardImages[1],
           &BoardImages[2], &BoardImages[3], &BoardImages[4], &StoneStrip, &FontSheet}) {
         *picture = Bitmap();
     }
-    SaveSettings();
+    return SaveSettings();
 }
 
 } // namespace olv

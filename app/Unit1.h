@@ -45,9 +45,10 @@ public:
     Bitmap BoardImages[5];
 
     // Start-up and shut-down (app/).
-    // FormCreate returns false with a message shown when an asset cannot be loaded.
+    // FormCreate returns false with a message shown when an asset cannot be loaded; FormDestroy returns
+    // false with a message shown when the settings cannot be saved.
     bool FormCreate();
-    void FormDestroy();
+    bool FormDestroy();
 
     // Window events (render/, ui/).
     void FormPaint() override;
@@ -84,9 +85,15 @@ public:
     void CheckGameOver();
     bool SearchReply(int32_t& result);
 
-    // Settings file (match/).
+    // Settings file (match/). A save keeps what another copy of the game saved meanwhile for the
+    // options this copy has not changed since it last read or wrote the file, and the higher count of
+    // won boards.
     void LoadSettings();
-    void SaveSettings();
+    // The save at the end: false, with the error shown, when the file cannot be written.
+    bool SaveSettings();
+    // The save when an option or a won board changes: a failure is told on stderr, once until a save
+    // succeeds again.
+    void SaveChangedSettings();
 
     // Screens and the options menu (ui/).
     void ReturnToTitle();
@@ -101,7 +108,13 @@ protected:
     void ProcessMessages() override;
 
 private:
+    // Writes the settings file; returns "" or the reason it failed.
+    std::string WriteSettings();
+
     Platform& platform_;
+    // The seven settings as this copy last read or wrote them, in the order of the file.
+    int32_t settingsSynced_[7] = {};
+    bool changeSaveFailed_ = false;               // a save at a change has failed and was told
     uint32_t nodesUntilAsk_ = kSearchNodesPerAsk; // the search asks the platform when this reaches 0
 };
 

@@ -28,8 +28,9 @@ int Play(const olv::CommandLine& line) {
     // A missing picture has been reported; the settings file is left as it was.
     if (!Form1.FormCreate()) return 1;
     platform.Run();
-    Form1.FormDestroy();
-    return 0;
+    // Everything was saved when it changed; a failure of this last save has been reported, and the status
+    // tells a script that the file may not hold the latest settings.
+    return Form1.FormDestroy() ? 0 : 1;
 }
 
 } // namespace

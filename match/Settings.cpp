@@ -1,4 +1,7 @@
-// The settings file "olvend.dat": seven options as raw 32-bit little-endian integers, 28 bytes.
+// The settings file "olvend.dat": seven options as raw 32-bit little-endian integers, 28 bytes, each save
+// merged with what another copy of the game saved meanwhile.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "app/Unit1.h"
@@ -21,32 +24,83 @@ constexpr SettingsField kFields[] = {
 };
 constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
 constexpr size_t kFileSize = 4 * kFieldCount;
+constexpr size_t kBoardType = 5;
+constexpr size_t kBoardsUnlocked = 6;
 
-void SetDefaults(GameCore& game) {
-    for (const SettingsField& f : kFields) game.*f.Field = f.Default;
+using SettingsValues = std::array<int32_t, kFieldCount>;
+
+SettingsValues DefaultValues() {
+    SettingsValues values{};
+    for (size_t i = 0; i < kFieldCount; ++i) values[i] = kFields[i].Default;
+    return values;
+}
+
+SettingsValues ValuesOf(const GameCore& game) {
+    SettingsValues values{};
+    for (size_t i = 0; i < kFieldCount; ++i) values[i] = game.*kFields[i].Field;
+    return values;
+}
+
+void SetValues(GameCore& game, const SettingsValues& values) {
+    for (size_t i = 0; i < kFieldCount; ++i) game.*kFields[i].Field = values[i];
 }
 
 // A short file fills the fields in order as far as its bytes reach: a field with no byte is 0 and a
 // field cut by the end takes the bytes present as its low bytes. Bytes after the 28th are ignored.
-void Unpack(GameCore& game, const std::vector<uint8_t>& bytes) {
+SettingsValues Unpack(const std::vector<uint8_t>& bytes) {
+    SettingsValues values{};
     for (size_t i = 0; i < kFieldCount; ++i) {
         uint32_t value = 0;
         for (size_t b = 0; b < 4 && 4 * i + b < bytes.size(); ++b) {
             value |= static_cast<uint32_t>(bytes[4 * i + b]) << (8 * b);
         }
-        game.*kFields[i].Field = static_cast<int32_t>(value);
+        values[i] = static_cast<int32_t>(value);
     }
+    return values;
+}
+
+std::vector<uint8_t> Pack(const SettingsValues& values) {
+    std::vector<uint8_t> bytes(kFileSize);
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        const auto value = static_cast<uint32_t>(values[i]);
+        for (size_t b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(value >> (8 * b));
+    }
+    return bytes;
+}
+
+bool InRange(const SettingsValues& values, size_t i) {
+    return values[i] >= kFields[i].Lowest && values[i] <= kFields[i].Highest;
 }
 
 // A damaged or hand-edited file must not make the menu, the search depth or the board pictures index
 // past their tables. Each value out of range takes its default; BoardsUnlocked comes before BoardType,
 // whose range it sets.
-void BringIntoRange(GameCore& game) {
-    for (const SettingsField& f : kFields) {
-        int32_t& value = game.*f.Field;
-        if (value < f.Lowest || value > f.Highest) value = f.Default;
+void BringIntoRange(SettingsValues& values) {
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        if (!InRange(values, i)) values[i] = kFields[i].Default;
     }
-    if (game.BoardType > game.BoardsUnlocked) game.BoardType = 0;
+    if (values[kBoardType] > values[kBoardsUnlocked]) values[kBoardType] = 0;
+}
+
+// What another copy of the game saves is always whole and in range; anything else is no one's choice.
+bool IsWhole(const std::vector<uint8_t>& bytes, const SettingsValues& values) {
+    if (bytes.size() < kFileSize) return false;
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        if (!InRange(values, i)) return false;
+    }
+    return values[kBoardType] <= values[kBoardsUnlocked];
+}
+
+// The values to write: this copy's for the options it changed since it last read or wrote the file, the
+// file's for the others (another copy may have saved them meanwhile), and the higher count of won
+// boards. Each board type is within its own count, so also within the higher one.
+SettingsValues Merge(const SettingsValues& mine, const SettingsValues& synced, const SettingsValues& file) {
+    SettingsValues merged = mine;
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        if (i != kBoardsUnlocked && mine[i] == synced[i]) merged[i] = file[i];
+    }
+    merged[kBoardsUnlocked] = std::max(mine[kBoardsUnlocked], file[kBoardsUnlocked]);
+    return merged;
 }
 
 } // namespace
@@ -54,35 +108,67 @@ void BringIntoRange(GameCore& game) {
 void TForm1::LoadSettings() {
     std::vector<uint8_t> bytes;
     std::string error;
+    SettingsValues values = DefaultValues();
     // Only the 28 bytes the format has: a huge file costs no more to start with than a right one.
     switch (platform().ReadFile(kSettingsFileName, kFileSize, bytes, error)) {
     case FileRead::Missing:
-        SetDefaults(*this);
-        return;
+        break;
     case FileRead::Failed:
         std::fprintf(stderr,
                      "Olvendra: cannot read the settings file \"%s\" (%s); using the default settings.\n",
                      kSettingsFileName, error.c_str());
-        SetDefaults(*this);
-        return;
+        break;
     case FileRead::Read:
+        values = Unpack(bytes);
+        BringIntoRange(values);
         break;
     }
-    Unpack(*this, bytes);
-    BringIntoRange(*this);
+    SetValues(*this, values);
+    std::copy(values.begin(), values.end(), settingsSynced_);
 }
 
-void TForm1::SaveSettings() {
-    std::vector<uint8_t> bytes(kFileSize);
-    for (size_t i = 0; i < kFieldCount; ++i) {
-        const auto value = static_cast<uint32_t>(this->*kFields[i].Field);
-        for (size_t b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(value >> (8 * b));
+std::string TForm1::WriteSettings() {
+    // 1. The file as it is now: another copy of the game may have saved since this one read it.
+    const SettingsValues mine = ValuesOf(*this);
+    SettingsValues synced{};
+    std::copy(std::begin(settingsSynced_), std::end(settingsSynced_), synced.begin());
+    SettingsValues merged = mine;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (platform().ReadFile(kSettingsFileName, kFileSize, bytes, error) == FileRead::Read) {
+        const SettingsValues file = Unpack(bytes);
+        if (IsWhole(bytes, file)) merged = Merge(mine, synced, file);
     }
-    const std::string error = platform().WriteFile(kSettingsFileName, bytes);
-    if (!error.empty()) {
-        platform().ShowError("Olvendra", std::string("The settings could not be saved to \"") +
-                                             kSettingsFileName + "\": " + error + ".");
+    // 2. Written whole. A board won by the other copy can be chosen here too from now on; the other
+    //    options stay as the player sees them in this copy.
+    error = platform().WriteFile(kSettingsFileName, Pack(merged));
+    if (!error.empty()) return error;
+    BoardsUnlocked = merged[kBoardsUnlocked];
+    std::copy(mine.begin(), mine.end(), settingsSynced_);
+    settingsSynced_[kBoardsUnlocked] = BoardsUnlocked;
+    return "";
+}
+
+bool TForm1::SaveSettings() {
+    const std::string error = WriteSettings();
+    if (error.empty()) return true;
+    platform().ShowError("Olvendra", std::string("The settings could not be saved to \"") +
+                                         kSettingsFileName + "\": " + error + ".");
+    return false;
+}
+
+void TForm1::SaveChangedSettings() {
+    const std::string error = WriteSettings();
+    if (error.empty()) {
+        changeSaveFailed_ = false;
+        return;
     }
+    // A box at every press of the menu would stand in the player's way; the save at the end shows one.
+    if (changeSaveFailed_) return;
+    changeSaveFailed_ = true;
+    std::fprintf(stderr,
+                 "Olvendra: the settings could not be saved to \"%s\" (%s); trying again at each change.\n",
+                 kSettingsFileName, error.c_str());
 }
 
 } // namespace olv

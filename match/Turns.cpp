@@ -200,6 +200,7 @@ void TForm1::CheckGameOver() {
         ShowTimedMessage("GOT A NEW BOARD!");
         ++BoardsUnlocked;
         BoardType = BoardsUnlocked;
+        SaveChangedSettings(); // at once: no later end of the program loses the board
     }
     // 7.
     Stage = -1;

@@ -114,6 +114,8 @@ void TForm1::MenuClick(int32_t X, int32_t Y) {
     platform().PlaySound("SELECT");
     DrawOptionLine(*this, line);
     HighlightLine(StripTop(line));
+    // Saved at once, after the line shows its new value, so that nothing is lost however the game ends.
+    SaveChangedSettings();
 }
 
 void TForm1::FormMouseMove(ShiftState Shift, int32_t X, int32_t Y) {

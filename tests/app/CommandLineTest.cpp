@@ -1,8 +1,9 @@
-// The command line and the choice of the window's scale, as tables of cases.
+// The command line, the choice of the window's scale and its place on the screen, as tables of cases.
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
 #include "app/Scale.h"
+#include "app/WindowPlace.h"
 
 namespace olv {
 namespace {
@@ -142,6 +143,47 @@ TEST(WindowScale, AWarningIsOneLineNamingTheValue) {
     ASSERT_EQ(choice.Warnings.size(), 1u);
     EXPECT_NE(choice.Warnings[0].find("OLVENDRA_SCALE=\"abc\""), std::string::npos) << choice.Warnings[0];
     EXPECT_EQ(choice.Warnings[0].find('\n'), std::string::npos);
+}
+
+TEST(WindowPlace, CentredWhereItFitsAndItsCloseBoxOnScreenWhereItDoesNot) {
+    struct Case {
+        const char* what;
+        int32_t size;
+        ScreenRect display, usable;
+        int32_t x, y;
+    };
+    const Case cases[] = {
+        {"1024 x 768", 360, {0, 0, 1024, 768}, {0, 0, 1024, 768}, 332, 204},
+        {"a panel that the centred window does not reach",
+         360,
+         {0, 0, 1024, 768},
+         {0, 32, 1024, 736},
+         332,
+         204},
+        {"exactly the window's size", 360, {0, 0, 360, 360}, {0, 0, 360, 360}, 0, 0},
+        {"320 x 240: the top right corner on screen", 360, {0, 0, 320, 240}, {0, 0, 320, 240}, -40, 0},
+        {"narrower only", 360, {0, 0, 300, 600}, {0, 0, 300, 600}, -60, 120},
+        {"lower only", 360, {0, 0, 600, 300}, {0, 0, 600, 300}, 120, 0},
+        {"a top panel on a low screen", 360, {0, 0, 800, 400}, {0, 30, 800, 370}, 220, 30},
+        {"a right panel on a narrow screen", 360, {0, 0, 400, 600}, {0, 0, 370, 600}, 10, 120},
+        {"panels on a small screen", 360, {0, 0, 320, 240}, {10, 20, 300, 200}, -50, 20},
+        {"the second of two screens", 360, {1920, 0, 320, 240}, {1920, 0, 320, 240}, 1880, 0},
+        {"a doubled window on 1024 x 768", 720, {0, 0, 1024, 768}, {0, 0, 1024, 768}, 152, 24},
+        {"no usable area known", 360, {0, 0, 320, 240}, {0, 0, 0, 0}, -40, 0},
+    };
+    for (const Case& c : cases) {
+        const WindowPlace place = PlaceWindow(c.size, c.size, c.display, c.usable);
+        EXPECT_EQ(place.X, c.x) << c.what;
+        EXPECT_EQ(place.Y, c.y) << c.what;
+        // The close box, game pixels 343 to 355 across and 5 to 17 down, on the usable area (a window of
+        // twice the size has it at twice the place).
+        const ScreenRect& area = c.usable.W > 0 ? c.usable : c.display;
+        const int32_t scale = c.size / 360;
+        EXPECT_GE(place.X + 343 * scale, area.X) << c.what;
+        EXPECT_LE(place.X + 356 * scale, area.X + area.W) << c.what;
+        EXPECT_GE(place.Y + 5 * scale, area.Y) << c.what;
+        EXPECT_LE(place.Y + 18 * scale, area.Y + area.H) << c.what;
+    }
 }
 
 } // namespace

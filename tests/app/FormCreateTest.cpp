@@ -82,13 +82,24 @@ TEST(FormCreateTest, SettingsComeFirstAndAreWrittenLastAfterThePicturesAreFreed)
 
     form.Mode = 1;
     platform.Files.clear();
-    form.FormDestroy();
+    EXPECT_TRUE(form.FormDestroy());
     EXPECT_EQ(form.BackBuffer.Width, 0);
     EXPECT_TRUE(form.StoneStrip.Pixels.empty());
     EXPECT_TRUE(form.BoardImages[4].Pixels.empty());
     const std::vector<uint8_t> expected = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0,
                                            0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
     EXPECT_EQ(platform.Files[kSettingsFileName], expected);
+}
+
+// The program's status comes from this: 1 after a final save that failed, with the message shown.
+TEST(FormCreateTest, FormDestroyTellsWhetherTheFinalSaveFailed) {
+    RecordingPlatform platform;
+    TForm1 form(platform);
+    ASSERT_TRUE(form.FormCreate());
+    platform.WriteFailure = "No space left on device";
+    EXPECT_FALSE(form.FormDestroy());
+    ASSERT_EQ(platform.CountOf(RecordingPlatform::Kind::Error), 1);
+    EXPECT_NE(platform.Calls.back().text.find("No space left on device"), std::string::npos);
 }
 
 } // namespace

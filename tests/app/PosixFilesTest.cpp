@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "app/PosixFiles.h"
@@ -204,6 +205,32 @@ TEST_F(PosixFilesTest, TemporaryFilesLeftByAKilledSaveAreRemovedAndNothingElse) 
     expected.push_back("s.dat");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(), expected);
+}
+
+// Two copies of the game saving at the same time in one folder: each clears stale temporary files
+// before it writes its own, and must never take the other's new one for stale. When a new file could be
+// seen unlocked, a few dozen saves each were enough for one to fail.
+TEST_F(PosixFilesTest, TwoCopiesSavingAtOnceBothSucceed) {
+    constexpr int kSaves = 300;
+    const auto saver = [&](uint8_t mark) {
+        return InChild(dir, false, [&, mark] {
+            std::string failures;
+            for (int i = 0; i < kSaves && failures.size() < 200; ++i) {
+                const std::string error = ReplaceFile(Path("s.dat"), std::vector<uint8_t>(28, mark));
+                if (!error.empty()) failures += "save " + std::to_string(i) + ": " + error + "\n";
+            }
+            return failures;
+        });
+    };
+    std::string saidA;
+    std::thread a([&] { saidA = saver('a'); });
+    const std::string saidB = saver('b');
+    a.join();
+    EXPECT_EQ(saidA, "");
+    EXPECT_EQ(saidB, "");
+    const std::string text = Text("s.dat");
+    EXPECT_TRUE(text == std::string(28, 'a') || text == std::string(28, 'b')) << text;
+    EXPECT_EQ(Names(), std::vector<std::string>{"s.dat"});
 }
 
 // The program's own signal set-up: a save beyond the file-size limit fails with its reason and the

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,21 +14,20 @@
 #include "app/Unit1.h"
 #include "tests/support/Processes.h"
 #include "tests/support/RecordingPlatform.h"
+#include "tests/support/SettingsBytes.h"
 
 namespace olv {
 namespace {
 
-using Values = std::array<int32_t, 7>; // Mode, Difficulty, Genealogy, SearchHints, Arrangement, BoardType,
-                                       // BoardsUnlocked: the order of the file
+using Values = SettingsValues;
 
 std::vector<uint8_t> FileOf(const Values& values) {
-    std::vector<uint8_t> bytes;
-    for (int32_t v : values) {
-        for (int b = 0; b < 4; ++b)
-            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
-    }
-    return bytes;
+    return SettingsFile(values);
 }
+
+constexpr int32_t GameCore::*kFieldsInOrder[7] = {
+    &GameCore::Mode,        &GameCore::Difficulty, &GameCore::Genealogy,     &GameCore::SearchHints,
+    &GameCore::Arrangement, &GameCore::BoardType,  &GameCore::BoardsUnlocked};
 
 Values ValuesOf(const TForm1& form) {
     return {form.Mode,        form.Difficulty, form.Genealogy,     form.SearchHints,
@@ -146,6 +146,104 @@ TEST_F(SettingsTest, UnwritableFileShowsAnErrorNamingItAndTheReason) {
     EXPECT_EQ(platform.Files[kSettingsFileName], FileOf({2, 0, 1, 1, 1, 3, 4}));
 }
 
+// Another copy of the game in the same folder may save between this copy's load and its save.
+TEST_F(SettingsTest, ASaveKeepsWhatAnotherCopySavedForTheFieldsThisCopyLeftAlone) {
+    struct Case {
+        const char* what;
+        Values atLoad;
+        Values mine;                                 // this copy's values when it saves
+        std::optional<std::vector<uint8_t>> between; // the file then; none: removed
+        Values saved;
+        int32_t unlockedAfter; // this copy's BoardsUnlocked after the save
+    };
+    const Values start = {0, 1, 0, 0, 0, 0, 0};
+    const Case cases[] = {
+        {"neither changed anything", start, start, FileOf(start), start, 0},
+        {"the other copy won a board at EASY; this one changed nothing",
+         start,
+         start,
+         FileOf({0, 0, 0, 0, 0, 1, 1}),
+         {0, 0, 0, 0, 0, 1, 1},
+         1},
+        {"each changed another option",
+         start,
+         {2, 1, 0, 0, 0, 0, 0},
+         FileOf({0, 2, 1, 0, 0, 0, 0}),
+         {2, 2, 1, 0, 0, 0, 0},
+         0},
+        {"both changed MODE: this copy's change is the later",
+         start,
+         {1, 1, 0, 0, 0, 0, 0},
+         FileOf({2, 1, 0, 0, 0, 0, 0}),
+         {1, 1, 0, 0, 0, 0, 0},
+         0},
+        {"this copy won a board, the other changed SEARCH",
+         start,
+         {0, 1, 0, 0, 0, 1, 1},
+         FileOf({0, 1, 0, 1, 0, 0, 0}),
+         {0, 1, 0, 1, 0, 1, 1},
+         1},
+        {"both won a board: the higher count",
+         {0, 1, 0, 0, 0, 1, 1},
+         {0, 1, 0, 0, 0, 2, 2},
+         FileOf({0, 1, 0, 0, 0, 2, 2}),
+         {0, 1, 0, 0, 0, 2, 2},
+         2},
+        {"the file's count went down: this copy's stays, the board type is the file's",
+         {0, 1, 0, 0, 0, 3, 3},
+         {0, 1, 0, 0, 0, 3, 3},
+         FileOf({0, 1, 0, 0, 0, 0, 1}),
+         {0, 1, 0, 0, 0, 0, 3},
+         3},
+        {"the other copy's count went up while this one chose a board",
+         {0, 1, 0, 0, 0, 1, 2},
+         {0, 1, 0, 0, 0, 2, 2},
+         FileOf({0, 1, 0, 0, 0, 4, 4}),
+         {0, 1, 0, 0, 0, 2, 4},
+         4},
+        {"removed meanwhile", start, {2, 1, 0, 0, 0, 0, 0}, std::nullopt, {2, 1, 0, 0, 0, 0, 0}, 0},
+        {"damaged meanwhile: cut short", start, start, std::vector<uint8_t>{2, 0, 0, 0}, start, 0},
+        {"damaged meanwhile: a value out of range", start, start, FileOf({0, 1, 0, 0, 9, 1, 1}), start, 0},
+        {"damaged meanwhile: a board above the count", start, start, FileOf({0, 1, 0, 0, 0, 3, 1}), start, 0},
+        {"longer meanwhile, its first 28 bytes whole",
+         start,
+         start,
+         [] {
+             std::vector<uint8_t> bytes = FileOf({2, 2, 1, 1, 1, 0, 0});
+             bytes.resize(40, 0xFF);
+             return bytes;
+         }(),
+         {2, 2, 1, 1, 1, 0, 0},
+         0},
+    };
+    for (const Case& c : cases) {
+        LoadFrom(FileOf(c.atLoad));
+        for (size_t i = 0; i < 7; ++i) form.*kFieldsInOrder[i] = c.mine[i];
+        if (c.between) {
+            platform.Files[kSettingsFileName] = *c.between;
+        } else {
+            platform.Files.erase(kSettingsFileName);
+        }
+        EXPECT_TRUE(form.SaveSettings()) << c.what;
+        EXPECT_EQ(platform.Files[kSettingsFileName], FileOf(c.saved)) << c.what;
+        EXPECT_EQ(form.BoardsUnlocked, c.unlockedAfter) << c.what;
+    }
+}
+
+// Once written, a value counts as this copy's again only when the player changes it here.
+TEST_F(SettingsTest, AfterASaveOnlyTheFieldsChangedSinceCountAsThisCopys) {
+    LoadFrom(FileOf({0, 1, 0, 0, 0, 0, 0}));
+    form.Mode = 1;
+    ASSERT_TRUE(form.SaveSettings());
+    platform.Files[kSettingsFileName] = FileOf({2, 2, 0, 0, 0, 0, 0}); // the other copy
+    ASSERT_TRUE(form.SaveSettings());
+    EXPECT_EQ(platform.Files[kSettingsFileName], FileOf({2, 2, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(form.Mode, 1) << "this copy's menu keeps what its player chose";
+    form.Genealogy = 1;
+    ASSERT_TRUE(form.SaveSettings());
+    EXPECT_EQ(platform.Files[kSettingsFileName], FileOf({2, 2, 1, 0, 0, 0, 0}));
+}
+
 // The real files in a folder of their own, which is the current one while a test runs: the game names
 // its settings file relative to it.
 class SettingsOnDiskTest : public ::testing::Test {
@@ -204,6 +302,36 @@ TEST_F(SettingsOnDiskTest, ALinkKeptByADotfileManagerStaysALink) {
     ASSERT_EQ(lstat(kSettingsFileName, &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(Get("dotfiles/olvend.dat"), FileOf({1, 1, 0, 0, 0, 0, 0}));
+}
+
+// The two copies in one folder: B started first, A won a board at EASY, B closed last. And each
+// stepping an option of its own: both steps stay, whichever copy closes last.
+TEST_F(SettingsOnDiskTest, TwoCopiesInOneFolderKeepEachOthersChanges) {
+    SdlPlatform otherPlatform;
+    TForm1 other{otherPlatform};
+    form.LoadSettings();  // B
+    other.LoadSettings(); // A
+    other.Difficulty = 0;
+    other.SaveChangedSettings();
+    other.BoardsUnlocked = 1;
+    other.BoardType = 1;
+    other.SaveChangedSettings();
+    ASSERT_TRUE(other.SaveSettings());
+    EXPECT_EQ(Get(kSettingsFileName), FileOf({0, 0, 0, 0, 0, 1, 1}));
+    ASSERT_TRUE(form.SaveSettings());
+    EXPECT_EQ(Get(kSettingsFileName), FileOf({0, 0, 0, 0, 0, 1, 1})) << "B wrote back what it read";
+
+    form.LoadSettings();
+    other.LoadSettings();
+    form.Mode = 2;
+    form.SaveChangedSettings();
+    other.SearchHints = 1;
+    other.SaveChangedSettings();
+    ASSERT_TRUE(form.SaveSettings());
+    ASSERT_TRUE(other.SaveSettings());
+    EXPECT_EQ(Get(kSettingsFileName), FileOf({2, 0, 0, 1, 0, 1, 1}));
+    ASSERT_TRUE(form.SaveSettings());
+    EXPECT_EQ(Get(kSettingsFileName), FileOf({2, 0, 0, 1, 0, 1, 1}));
 }
 
 // As an ordinary user, whom permissions bind (root may write any file).

@@ -1,5 +1,6 @@
 // libFuzzer target: any bytes as the settings file "olvend.dat", read by LoadSettings; every option must
-// end in its range, an in-range value must survive, and what is saved must load back unchanged.
+// end in its range, an in-range value must survive, and what is saved must load back unchanged; a save
+// over other bytes written meanwhile keeps every option in range and this copy's changes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -97,5 +98,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Options reloaded = OptionsOf(again);
     for (size_t i = 0; i < 7; ++i)
         Require(reloaded.values[i] == got.values[i], "a saved value came back changed");
+
+    // 4. Another copy (or a hand) changed the file meanwhile to any other bytes, and this copy stepped
+    //    MODE: its save is 28 bytes, every option in range, MODE this copy's, and no won board lost.
+    std::vector<uint8_t> meanwhile(bytes.rbegin(), bytes.rend());
+    platform.Files[olv::kSettingsFileName] = meanwhile;
+    form.Mode = (form.Mode + 1) % 3;
+    form.SaveChangedSettings();
+    const std::vector<uint8_t>& merged = platform.Files[olv::kSettingsFileName];
+    Require(merged.size() == 28, "the merged file is not 28 bytes");
+    for (size_t i = 0; i < 7; ++i) {
+        const int32_t value = RawField(merged, i);
+        Require(value >= 0 && value <= kHighest[i], "a merged value is out of range");
+    }
+    Require(RawField(merged, 5) <= RawField(merged, 6), "the merged BoardType is above BoardsUnlocked");
+    Require(RawField(merged, 0) == form.Mode, "the merged file lost this copy's MODE");
+    Require(RawField(merged, 6) >= got.values[6], "the merged file lost a won board");
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "tests/core/RandomPositions.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SettingsBytes.h"
 
 namespace olv::test {
 namespace {
@@ -233,6 +234,7 @@ TEST_F(GameFlow, ResultsSoundsAndUnlocks) {
         form.BoardType = c.typeBefore;
         SetPosition(FullBoard(c.black));
         platform.ClearLog();
+        platform.Files.clear();
         form.CheckGameOver();
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " black " << c.black);
         EXPECT_EQ(Messages, c.messages);
@@ -241,6 +243,13 @@ TEST_F(GameFlow, ResultsSoundsAndUnlocks) {
         EXPECT_EQ(form.BoardsUnlocked, c.unlockedAfter);
         EXPECT_EQ(form.BoardType, c.typeAfter);
         EXPECT_EQ(form.Stage, -1);
+        // A won board is in the settings file at once; any other result writes nothing.
+        if (c.unlockedAfter != c.unlockedBefore) {
+            EXPECT_EQ(SettingsIn(platform.Files[kSettingsFileName]),
+                      (SettingsValues{c.mode, 0, 0, 0, 0, c.typeAfter, c.unlockedAfter}));
+        } else {
+            EXPECT_TRUE(platform.Files.empty());
+        }
     }
 }
 

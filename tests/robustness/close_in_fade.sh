@@ -2,7 +2,8 @@
 # The window manager's close request during a fade, after a game won on the real window: the program
 # ends at once, with status 0, and the settings file holds what a close from the title would
 # write, the board just won included. Then SIGINT and SIGHUP on the title, each with its own settings,
-# and a save that fails at a quit: the program still ends at once and says which file and why.
+# and a save that fails at a quit: the program still ends at once, with status 1, and says which file
+# and why.
 # Usage: close_in_fade.sh GAME PLANNER
 set -u
 planner=$2
@@ -48,13 +49,14 @@ for signal in INT HUP; do
 done
 
 # 5. A folder where the settings file belongs: read and save both fail. After SIGTERM no message box
-#    waits for the player; the line on stderr names the file and the reason, the folder stays as it was.
+#    waits for the player; the line on stderr names the file and the reason, the folder stays as it was,
+#    and the status 1 tells that the settings were not saved.
 rm -f olvend.dat
 mkdir -p olvend.dat/kept
 start_game
 asked=$(now_us)
 kill -TERM "$game_pid"
-expect_end_within "$asked" "$limit_ms" "SIGTERM with a save that fails"
+expect_end_within "$asked" "$limit_ms" "SIGTERM with a save that fails" 1
 grep -q 'olvend.dat.*Is a directory' "$work/game.log" || fail "no line names olvend.dat and the reason"
 [[ -d olvend.dat/kept ]] && ! compgen -G 'olvend.dat.*' >/dev/null ||
     fail "the failed save changed the folder or left a file behind: $(ls -A)"

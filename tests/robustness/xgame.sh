@@ -24,9 +24,9 @@ play_plan() {
 }
 
 # Waits for the game to end after a request made at $1 (microseconds, from now_us); it must end within
-# $2 ms with status 0. Sets end_ms to the time it took.
+# $2 ms with status $4 (0 when not given). Sets end_ms to the time it took.
 expect_end_within() {
-    local since=$1 limit_ms=$2 what=$3
+    local since=$1 limit_ms=$2 what=$3 expected_status=${4:-0}
     while alive; do
         (($(now_us) - since < 5000000)) || break
         nap 0.002
@@ -35,7 +35,7 @@ expect_end_within() {
     alive && fail "the program is still running 5 s after $what"
     wait "$game_pid"
     local status=$?
-    [[ $status == 0 ]] || fail "the program ended with status $status after $what"
+    [[ $status == "$expected_status" ]] || fail "the program ended with status $status after $what"
     ((end_ms <= limit_ms)) || fail "the program took $end_ms ms to end after $what (at most $limit_ms ms)"
     echo "ended $end_ms ms after $what"
 }

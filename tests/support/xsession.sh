@@ -5,7 +5,8 @@
 # missing WHAT: a test that cannot run here. Under CI=true or OLVENDRA_REQUIRE_ALL=1 that is a failure
 #   (exit 1), so a suite never passes without testing; elsewhere a skip (exit 77) naming WHAT.
 # xsession_stop: ends the game and both.  game_window PID: prints the game's window id once it is visible.
-# start_game: the program $game in the current folder (where it keeps its settings), its output in
+# start_game [PREFIX...]: the program $game in the current folder (where it keeps its settings), started
+#   through the PREFIX command when one is given (e.g. setpriv), its output in
 #   $work/game.log and its trace in $work/trace; sets game_pid and window and returns once the game
 #   waits for events; calls the script's `fail` when no window appears.
 
@@ -115,7 +116,7 @@ game_window() {
 start_game() {
     : >"$work/trace"
     presses_sent=0
-    OLVENDRA_TRACE=$work/trace SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
+    OLVENDRA_TRACE=$work/trace SDL_AUDIODRIVER=dummy "$@" "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
     xsession_pids+=($game_pid)
     window=$(game_window "$game_pid")

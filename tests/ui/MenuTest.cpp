@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameFixture.h"
+#include "tests/support/SettingsBytes.h"
 
 namespace olv::test {
 namespace {
@@ -148,6 +149,26 @@ TEST_F(Menu, ValuesWrapAndRedrawTheirLine) {
     EXPECT_EQ(form.Mode, 0);
     EXPECT_EQ(form.Difficulty, 0);
     EXPECT_EQ(form.BoardType, 0);
+}
+
+// Each step is in the settings file at once, as the values it leaves, so nothing is lost however the
+// game ends afterwards.
+TEST_F(Menu, EachStepIsSavedAtOnce) {
+    form.BoardsUnlocked = 2;
+    const auto saved = [&] { return SettingsIn(platform.Files[kSettingsFileName]); };
+    for (int32_t line = 0; line < 6; ++line) {
+        Press(100, 135 + 15 * line);
+        EXPECT_EQ(saved(), (SettingsValues{form.Mode, form.Difficulty, form.Genealogy, form.SearchHints,
+                                           form.Arrangement, form.BoardType, form.BoardsUnlocked}))
+            << "line " << line;
+    }
+    EXPECT_EQ(saved(), (SettingsValues{1, 1, 1, 1, 1, 1, 2}));
+    // The presses that step nothing and START write nothing.
+    platform.Files.clear();
+    Press(100, 142);
+    Press(40, 135);
+    EXPECT_TRUE(platform.Files.empty());
+    EXPECT_EQ(platform.CountOf(RecordingPlatform::Kind::Error), 0);
 }
 
 TEST_F(Menu, BoardTypeStaysOnTheOnlyBoardAndStepsDownFromAboveTheRange) {
