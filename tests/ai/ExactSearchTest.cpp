@@ -10,6 +10,7 @@
 
 #include "ai/ComputerPlayer.h"
 #include "tests/ai/Positions.h"
+#include "tests/support/Board.h"
 #include "tests/support/Required.h"
 
 namespace olv {
@@ -86,6 +87,55 @@ TEST(ExactSearch, ChoosesTheReferenceSquareWhereAReplyMustBeAPass) {
                                         << " moves at depth " << game.SearchDepth);
         ExpectSameSquare(game);
     }
+}
+
+// A game of the computer against itself, as the game plays it: `openingMoves` random moves (drawn with
+// rng() alone, the same on every standard library), then the game's search for both sides at `difficulty`,
+// passing when it must. `visit` sees every position whose side to move has a square, before its move.
+template <class Visit>
+void PlayComputerGame(uint32_t seed, int32_t openingMoves, int32_t difficulty, Visit visit) {
+    std::mt19937 rng(seed);
+    ComputerPlayer game;
+    game.Arrangement = static_cast<int32_t>(seed % 2);
+    game.ResetBoard();
+    while (true) {
+        if (!game.SideCanMove()) {
+            game.Turn ^= 1;
+            if (!game.SideCanMove()) return; // neither side can move
+        }
+        int32_t square;
+        if (game.MoveCount < openingMoves) {
+            const std::vector<int32_t> legal = test::LegalSquares(game);
+            square = legal[rng() % legal.size()];
+        } else {
+            visit(static_cast<const ComputerPlayer&>(game));
+            game.ComputerIsBlack = static_cast<uint8_t>(game.Turn == 0);
+            SetStrength(game, difficulty);
+            square = game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+        }
+        PlaySquare(game, square);
+    }
+}
+
+// The endgame as the computer reaches it against itself, whatever test data this machine has: every
+// position from move 40 on, at every strength, the computer playing the side to move.
+TEST(ExactSearch, ChoosesTheReferenceSquareThroughComputerGamesToTheEnd) {
+    const int32_t games = 6;
+    int32_t searched = 0;
+    for (int32_t g = 0; g < games; ++g) {
+        PlayComputerGame(1000 + g, 4 + g % 3, g % 3, [&](ComputerPlayer position) {
+            if (position.MoveCount < 40) return;
+            position.ComputerIsBlack = static_cast<uint8_t>(position.Turn == 0);
+            for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
+                SetStrength(position, difficulty);
+                SCOPED_TRACE(testing::Message() << "computer game " << g << " before move "
+                                                << position.MoveCount + 1 << ", difficulty " << difficulty);
+                ExpectSameSquare(position);
+                ++searched;
+            }
+        });
+    }
+    EXPECT_GT(searched, games * 3 * 15);
 }
 
 // Every position of the first `games` tournament games in which the side to move has a square, at every
