@@ -5,19 +5,13 @@
 #include <random>
 
 #include "tests/core/RandomPositions.h"
+#include "tests/support/Board.h"
 #include "tests/support/GameFixture.h"
 
 namespace olv::test {
 namespace {
 
 using Kind = RecordingPlatform::Kind;
-
-int32_t FirstLegalSquare(const GameCore& game) {
-    for (int32_t i = 0; i < 64; ++i) {
-        if (game.CanPlace(i % 8, i / 8)) return i;
-    }
-    return -1;
-}
 
 // The computer's reply as the game chooses it at EASY.
 int32_t EasyReply(ComputerPlayer game, uint8_t computerIsBlack) {
@@ -274,30 +268,141 @@ TEST_F(GameFlow, EventsDuringTheComputersSearch) {
     StartFromTitle(0);
     Press(180, 180);
     // Queued while the computer thinks: a board click, the close box, a pointer move and a repaint.
-    int32_t handled = 0;
-    platform.Pending.push_back([&](WindowEvents& w) {
+    std::vector<std::string> handled;
+    platform.QueueMouse([&](WindowEvents& w) {
         w.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(5), SquarePixel(5));
-        ++handled;
+        handled.push_back("board");
     });
-    platform.Pending.push_back([&](WindowEvents& w) {
+    platform.QueueMouse([&](WindowEvents& w) {
         w.FormMouseDown(MouseButton::Left, ssLeft, 349, 11);
-        ++handled;
+        handled.push_back("close box");
     });
-    platform.Pending.push_back([&](WindowEvents& w) {
+    platform.QueueMouse([&](WindowEvents& w) {
         w.FormMouseMove(0, 100, 130);
-        ++handled;
+        handled.push_back("move");
     });
-    platform.Pending.push_back([&](WindowEvents& w) {
+    platform.QueueOther([&](WindowEvents& w) {
         w.FormPaint();
-        ++handled;
+        handled.push_back("paint");
     });
     // The queue is filled before the press, so the human's own move must not dispatch it.
     PressSquare(3, 2);
-    EXPECT_EQ(handled, 4);
+    EXPECT_EQ(handled, (std::vector<std::string>{"board", "close box", "paint"}))
+        << "the pointer move after the drag belonged to it";
     EXPECT_EQ(form.MoveCount, 2) << "the board click inside the search played nothing";
     EXPECT_EQ(form.Stage, 2) << "the close box does nothing while the computer thinks";
     EXPECT_EQ(platform.CountOf(Kind::Drag), 1) << "but the frame still drags";
     EXPECT_EQ(form.LineHover[0], 0);
+}
+
+// A game at HARD after 47 random moves, black (the human) to move: the reply searches 12 plies, long
+// enough for several dispatches inside the tree search.
+GameCore LateGameBlackToMove(uint32_t seed) {
+    std::mt19937 rng(seed);
+    GameCore position;
+    do {
+        PlayRandomGame(position, 0, 47, rng);
+    } while (position.MoveCount != 47 || position.Turn != 0 || !position.SideCanMove());
+    return position;
+}
+
+class EventsInTheSearch : public GameTest {
+protected:
+    // The late game set up with the human to move; `human` is the square the human plays.
+    void SetUp() override {
+        form.Difficulty = 2;
+        form.Mode = 0;
+        const GameCore position = LateGameBlackToMove(5);
+        SetPosition(position);
+        human = FirstLegalSquare(position);
+        afterHuman = position;
+        std::copy_n(BoardAfterByRule(position, human % 8, human / 8).begin(), 64, afterHuman.Board);
+        afterHuman.Turn = 1;
+        afterHuman.MoveCount = 48;
+    }
+
+    // Queued now, the event is handled by the dispatch as the search starts; what it queues in turn
+    // arrives at the next dispatch, inside the tree search.
+    void QueueForTheTreeSearch(std::function<void()> queue) {
+        platform.QueueOther([queue](WindowEvents&) { queue(); });
+    }
+
+    // Notes a handled event, and whether it ran inside the tree search on the position the human left.
+    void Note(const std::string& what) {
+        const bool untouched = std::equal(form.Board, form.Board + 64, afterHuman.Board);
+        handled.push_back(what + (platform.DispatchingInSearch ? " in the search" : " outside the search") +
+                          (untouched ? "" : " on a changed board"));
+    }
+
+    int32_t human = -1;
+    GameCore afterHuman;
+    std::vector<std::string> handled;
+};
+
+// A repaint, a press on the board and a drag of the frame are handled inside the search; the pointer
+// move and the press queued behind the drag belonged to it. The game then holds the two moves.
+TEST_F(EventsInTheSearch, PaintPressAndDragRunInsideTheSearchAndPlayNothing) {
+    GameCore humanAgain = afterHuman;
+    humanAgain.Turn = 0;
+    const int32_t empty = FirstLegalSquare(humanAgain); // a press there would be the human's next move
+    ASSERT_GE(empty, 0);
+    QueueForTheTreeSearch([&] {
+        platform.QueueOther([&](WindowEvents& w) {
+            w.FormPaint();
+            Note("paint");
+        });
+        platform.QueueMouse([&](WindowEvents& w) {
+            w.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(empty % 8), SquarePixel(empty / 8));
+            Note("press");
+        });
+        platform.QueueMouse([&](WindowEvents& w) {
+            w.FormMouseDown(MouseButton::Left, ssLeft, 180, 5); // the top of the frame
+            Note("drag");
+        });
+        platform.QueueMouse([&](WindowEvents& w) {
+            w.FormMouseMove(ssLeft, 100, 130);
+            Note("move");
+        });
+        platform.QueueMouse([&](WindowEvents& w) {
+            w.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(empty % 8), SquarePixel(empty / 8));
+            Note("late press");
+        });
+    });
+    PressSquare(human % 8, human / 8);
+    EXPECT_EQ(handled,
+              (std::vector<std::string>{"paint in the search", "press in the search", "drag in the search"}));
+    EXPECT_EQ(platform.CountOf(Kind::Drag), 1);
+    EXPECT_TRUE(platform.Pending.empty());
+    // The human's move and the computer's reply, each as the rules play it, and nothing else.
+    ASSERT_EQ(form.MoveCount, 49);
+    const int32_t reply = SquareCode(form.WhiteLastX, form.WhiteLastY);
+    ASSERT_TRUE(afterHuman.CanPlace(reply % 8, reply / 8)) << "reply " << reply;
+    EXPECT_EQ(std::vector<int32_t>(form.Board, form.Board + 64),
+              BoardAfterByRule(afterHuman, reply % 8, reply / 8));
+    EXPECT_EQ(form.Turn, 0);
+    EXPECT_EQ(form.Busy, 0);
+    EXPECT_EQ(form.Stage, 2);
+}
+
+// A close request handled inside the search ends it at that dispatch; no reply is played.
+TEST_F(EventsInTheSearch, ACloseRequestEndsTheSearchAtOnceAndPlaysNoReply) {
+    int64_t callsAtTheRequest = -1;
+    QueueForTheTreeSearch([&] {
+        platform.QueueOther([&](WindowEvents&) {
+            platform.QuitAsked = true;
+            callsAtTheRequest = platform.SearchCalls;
+            Note("close request");
+        });
+    });
+    form.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(human % 8), SquarePixel(human / 8));
+    EXPECT_EQ(handled, std::vector<std::string>{"close request in the search"});
+    EXPECT_EQ(platform.SearchCalls, callsAtTheRequest) << "the search asked again after the request";
+    EXPECT_EQ(form.MoveCount, 48) << "the human's move only";
+    EXPECT_EQ(std::vector<int32_t>(form.Board, form.Board + 64),
+              std::vector<int32_t>(afterHuman.Board, afterHuman.Board + 64));
+    EXPECT_EQ(form.Turn, 1);
+    EXPECT_EQ(form.Busy, 0);
+    EXPECT_EQ(form.WhiteLastX, -1);
 }
 
 } // namespace

@@ -147,16 +147,21 @@ private:
             for (int32_t k = 0; k < n; ++k) {
                 Event e = NextEvent();
                 e.inSearch = true;
-                w_->platform.Pending.push_back([this, e](WindowEvents&) { Deliver(e); });
+                const auto deliver = [this, e](WindowEvents&) { Deliver(e); };
+                if (e.kind == Kind::Paint) {
+                    w_->platform.QueueOther(deliver);
+                } else {
+                    w_->platform.QueueMouse(deliver);
+                }
             }
             Deliver(NextPress());
         } else {
             Deliver(NextEvent());
         }
         while (!w_->platform.Pending.empty() && failure_.empty()) {
-            auto left = std::move(w_->platform.Pending);
-            w_->platform.Pending.clear();
-            for (auto& queued : left) queued(w_->form);
+            const RecordingPlatform::Queued queued = std::move(w_->platform.Pending.front());
+            w_->platform.Pending.pop_front();
+            queued.deliver(w_->form);
         }
         if (w_->platform.Closed && failure_.empty()) CloseWindow();
     }

@@ -39,9 +39,7 @@ TEST_F(QuitInSearch, TheSearchStopsAtItsNextDispatchAndNoReplyIsPlayed) {
     SetUpLateHardGame();
     platform.SearchDispatchEvery = 1;
     // Handled as the search starts; it queues the request, which arrives while the search runs.
-    platform.Pending.push_back([this](WindowEvents&) {
-        platform.Pending.push_back([this](WindowEvents&) { platform.QuitAsked = true; });
-    });
+    platform.QueueOther([this](WindowEvents&) { platform.QueueCloseRequest(); });
     PressHumanMove();
 
     EXPECT_EQ(platform.SearchCalls, 1) << "the quit state is looked at with every dispatch";
