@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "tests/support/Board.h"
 #include "tests/support/RecordingPlatform.h"
 
 namespace olv::test {
@@ -62,47 +63,6 @@ std::string Describe(const Event& e) {
     }
     if (e.inSearch) text << ", queued for the search";
     return text.str();
-}
-
-bool SameBoard(const GameCore& a, const GameCore& b) {
-    return std::equal(std::begin(a.Board), std::end(a.Board), std::begin(b.Board));
-}
-
-bool SameLastMoves(const GameCore& a, const GameCore& b) {
-    return a.BlackLastX == b.BlackLastX && a.BlackLastY == b.BlackLastY && a.WhiteLastX == b.WhiteLastX &&
-           a.WhiteLastY == b.WhiteLastY;
-}
-
-// Plays the squares of `left` (Board indices) from `game` in some order, the side to move passing when
-// it has no legal square, until the board and the last moves are those of `target`. No disc is ever
-// removed, so the moves of an event are exactly the squares it filled.
-bool Replay(GameCore& game, const GameCore& target, std::vector<int32_t>& left) {
-    if (left.empty()) return SameBoard(game, target) && SameLastMoves(game, target);
-    GameCore mover = game;
-    if (!mover.SideCanMove()) {
-        mover.Turn ^= 1;
-        if (!mover.SideCanMove()) return false;
-    }
-    for (size_t k = 0; k < left.size(); ++k) {
-        const int32_t x = left[k] / 8;
-        const int32_t y = left[k] % 8;
-        if (!mover.CanPlace(x, y)) continue;
-        GameCore next = mover;
-        MoveRecord record;
-        GameCore::InitMove(record, x, y);
-        next.FlipAll(record);
-        next.PutDisc(x, y);
-        (next.Turn == 0 ? next.WhiteLastX : next.BlackLastX) = x;
-        (next.Turn == 0 ? next.WhiteLastY : next.BlackLastY) = y;
-        ++next.MoveCount;
-        std::vector<int32_t> rest = left;
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
-        if (Replay(next, target, rest)) {
-            game = next;
-            return true;
-        }
-    }
-    return false;
 }
 
 // A game window as the program creates it, on the recording platform, with the settings file the last
@@ -280,7 +240,7 @@ private:
             if (shadow_.Board[i] != 0 && f.Board[i] == 0) return "a disc vanished from the board";
             if (shadow_.Board[i] == 0 && f.Board[i] != 0) filled.push_back(i);
         }
-        if (!Replay(shadow_, f, filled)) return "no sequence of legal moves leads to the board shown";
+        if (!ReplayByRule(shadow_, f, filled)) return "no sequence of legal moves leads to the board shown";
         if (shadow_.MoveCount != f.MoveCount)
             return "MoveCount " + std::to_string(f.MoveCount) + " after " +
                    std::to_string(shadow_.MoveCount) + " moves";

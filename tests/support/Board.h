@@ -56,4 +56,58 @@ inline std::vector<int32_t> BoardAfterByRule(const GameCore& game, int32_t x, in
     return board;
 }
 
+// Whether the side to move may play (x, y) by the rule above: an empty square that turns something.
+inline bool CanPlaceByRule(const GameCore& game, int32_t x, int32_t y) {
+    return game.At(x, y) == kEmpty && !TurnedByRule(game, x, y, game.MoverColour()).empty();
+}
+
+inline bool SideCanMoveByRule(const GameCore& game) {
+    for (int32_t i = 0; i < 64; ++i) {
+        if (CanPlaceByRule(game, i % 8, i / 8)) return true;
+    }
+    return false;
+}
+
+// Plays (x, y) for the side to move by the rule above, as the game records a move: the last move of
+// the mover, the move counted, the other side to move.
+inline void PlayByRule(GameCore& game, int32_t x, int32_t y) {
+    const std::vector<int32_t> board = BoardAfterByRule(game, x, y);
+    std::copy(board.begin(), board.end(), game.Board);
+    (game.Turn == 0 ? game.BlackLastX : game.WhiteLastX) = x;
+    (game.Turn == 0 ? game.BlackLastY : game.WhiteLastY) = y;
+    game.Turn ^= 1;
+    ++game.MoveCount;
+}
+
+// Plays the squares of `left` (Board indices) from `game` by the rule above, in some order, the side to
+// move passing when it has no legal square, until the board and the last moves are those of `target`;
+// `game` is then that position. No disc is ever removed, so the moves that led from `game` to `target`
+// are exactly the squares filled in between, and a wrong set of turned discs shows as no order fitting.
+inline bool ReplayByRule(GameCore& game, const GameCore& target, const std::vector<int32_t>& left) {
+    if (left.empty()) {
+        return std::equal(game.Board, game.Board + 64, target.Board) &&
+               game.BlackLastX == target.BlackLastX && game.BlackLastY == target.BlackLastY &&
+               game.WhiteLastX == target.WhiteLastX && game.WhiteLastY == target.WhiteLastY;
+    }
+    GameCore mover = game;
+    if (!SideCanMoveByRule(mover)) {
+        mover.Turn ^= 1;
+        if (!SideCanMoveByRule(mover)) return false;
+    }
+    for (size_t k = 0; k < left.size(); ++k) {
+        const int32_t x = left[k] / 8;
+        const int32_t y = left[k] % 8;
+        if (!CanPlaceByRule(mover, x, y)) continue;
+        GameCore next = mover;
+        PlayByRule(next, x, y);
+        std::vector<int32_t> rest = left;
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
+        if (ReplayByRule(next, target, rest)) {
+            game = next;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace olv::test
