@@ -11,23 +11,13 @@
 #include "ai/ComputerPlayer.h"
 #include "tests/ai/Positions.h"
 #include "tests/support/Board.h"
+#include "tests/support/CountingPlayer.h"
 #include "tests/support/Required.h"
 
 namespace olv {
 namespace {
 
-// Counts the hook's calls; throws from the hook at call `ThrowAt` (0: never), as the game does on a quit.
-class HookedPlayer : public ComputerPlayer {
-public:
-    struct Abandoned {};
-    uint64_t HookCalls = 0;
-    uint64_t ThrowAt = 0;
-
-protected:
-    void ProcessMessages() override {
-        if (++HookCalls == ThrowAt) throw Abandoned{};
-    }
-};
+using test::CountingPlayer;
 
 // Sets up the root call as ComputerTurn does: the depth for the strength, deeper from move 48.
 void SetStrength(ComputerPlayer& game, int32_t difficulty) {
@@ -44,7 +34,7 @@ int32_t Reference(const ComputerPlayer& game) {
 // Both searches from the game's root call: the same square, the hook at every node the game's search
 // visits, and the position untouched.
 void ExpectSameSquare(const ComputerPlayer& position) {
-    HookedPlayer game;
+    CountingPlayer game;
     static_cast<ComputerPlayer&>(game) = position;
     game.SearchNodes = 0;
     const int32_t square = game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
@@ -195,7 +185,7 @@ TEST(ExactSearch, TiesAtTheRootGoToTheLaterSquare) {
 TEST(ExactSearch, ASearchAbandonedFromTheHookLeavesNothingBehind) {
     std::mt19937 rng(99);
     for (int32_t n = 0; n < 20; ++n) {
-        HookedPlayer game;
+        CountingPlayer game;
         PlayRandomGame(game, n % 2, 30 + n, rng);
         if (!game.SideCanMove()) continue;
         game.ComputerIsBlack = static_cast<uint8_t>(game.Turn == 0);
@@ -208,7 +198,7 @@ TEST(ExactSearch, ASearchAbandonedFromTheHookLeavesNothingBehind) {
         bool thrown = false;
         try {
             game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
-        } catch (const HookedPlayer::Abandoned&) {
+        } catch (const CountingPlayer::Abandoned&) {
             thrown = true;
         }
         EXPECT_TRUE(thrown) << "position " << n;
@@ -226,7 +216,7 @@ TEST(ExactSearch, ASearchAbandonedFromTheHookLeavesNothingBehind) {
 TEST(ExactSearch, CallsOtherThanTheGamesRootAreTheReferenceSearch) {
     std::mt19937 rng(31);
     for (int32_t n = 0; n < 60; ++n) {
-        HookedPlayer game;
+        CountingPlayer game;
         PlayRandomGame(game, n % 2, n, rng);
         game.ComputerIsBlack = static_cast<uint8_t>(n % 2);
         game.SearchDepth = 3;

@@ -183,8 +183,16 @@ TEST_F(GameFlow, AGameEndsAtOnceWhenNeitherSideCanMove) {
     PressSquare(found.move % 8, found.move / 8);
     EXPECT_EQ(form.Stage, -1);
     EXPECT_LT(form.MoveCount, 60);
-    ASSERT_EQ(Messages.size(), 1u + (Messages.size() > 1));
-    EXPECT_TRUE(Messages[0] == "YOU WIN!" || Messages[0] == "YOU LOSE!" || Messages[0] == "DRAW!");
+    // The result of the final board as the rules play the last move: black is the human.
+    const std::vector<int32_t> final = BoardAfterByRule(found.position, found.move % 8, found.move / 8);
+    const auto black = std::count(final.begin(), final.end(), kBlack);
+    const auto white = std::count(final.begin(), final.end(), kWhite);
+    EXPECT_EQ(std::pair(black, white), std::pair(44L, 19L)) << "the game found is another";
+    const std::vector<std::string> expected = black > white
+                                                  ? std::vector<std::string>{"YOU WIN!", "GOT A NEW BOARD!"}
+                                              : black < white ? std::vector<std::string>{"YOU LOSE!"}
+                                                              : std::vector<std::string>{"DRAW!"};
+    EXPECT_EQ(Messages, expected);
     EXPECT_EQ(platform.Sleeps().back(), 2000);
 
     Press(200, 200); // the game-over screen returns to the title
