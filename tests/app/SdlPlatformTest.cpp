@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/SdlPlatform.h"
+#include "tests/support/Required.h"
 
 namespace olv {
 namespace {
@@ -148,23 +149,28 @@ TEST_F(SdlPlatformTest, ExposureRepaints) {
 }
 
 TEST_F(SdlPlatformTest, SearchDispatchRunsTheHandlersOnceTwoMillisecondsHavePassed) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    PushButton(true, SDL_BUTTON_LEFT, 1, 2);
-    const auto dispatched = std::chrono::steady_clock::now();
-    EXPECT_TRUE(platform.ProcessMessagesInSearch());
-    EXPECT_EQ(sink.events.size(), 1u);
-
-    // Right after a dispatch, the next call finds less than 2 ms passed and pumps nothing (unless this
-    // test was held up for that long).
-    PushButton(true, SDL_BUTTON_LEFT, 3, 4);
-    const bool again = platform.ProcessMessagesInSearch();
-    if (std::chrono::steady_clock::now() - dispatched < std::chrono::milliseconds(2)) {
+    // Right after a dispatch, the next call finds less than 2 ms passed and pumps nothing. A test held
+    // up for that long between the two calls cannot tell, so it tries again, up to 100 times.
+    bool checked = false;
+    for (int attempt = 0; attempt < 100 && !checked; ++attempt) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        sink.events.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        PushButton(true, SDL_BUTTON_LEFT, 1, 2);
+        const auto dispatched = std::chrono::steady_clock::now();
+        ASSERT_TRUE(platform.ProcessMessagesInSearch());
+        ASSERT_EQ(sink.events.size(), 1u);
+        PushButton(true, SDL_BUTTON_LEFT, 3, 4);
+        const bool again = platform.ProcessMessagesInSearch();
+        if (std::chrono::steady_clock::now() - dispatched >= std::chrono::milliseconds(2)) continue;
+        checked = true;
         EXPECT_FALSE(again);
         EXPECT_EQ(sink.events.size(), 1u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        EXPECT_TRUE(platform.ProcessMessagesInSearch());
+        EXPECT_EQ(sink.events.size(), 2u);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    EXPECT_TRUE(platform.ProcessMessagesInSearch());
-    EXPECT_EQ(sink.events.size(), 2u);
+    if (!checked) OLV_MISSING("two calls never came within 2 ms of each other in 100 tries on this machine");
 }
 
 TEST_F(SdlPlatformTest, WaitsBlockAndDispatchNothing) {

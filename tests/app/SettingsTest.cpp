@@ -13,6 +13,7 @@
 #include "app/Unit1.h"
 #include "tests/support/Processes.h"
 #include "tests/support/RecordingPlatform.h"
+#include "tests/support/Required.h"
 
 namespace olv {
 namespace {
@@ -189,6 +190,7 @@ TEST_F(SettingsOnDiskTest, HugeFileLoadsItsFirst28BytesAndIs28BytesAfterTheSave)
     }
     form.SaveSettings();
     EXPECT_EQ(Get(kSettingsFileName), FileOf({2, 0, 1, 1, 1, 3, 4}));
+    if (before < 0) OLV_MISSING("no /proc/self/io: whether the start-up read the whole file went unchecked");
 }
 
 TEST_F(SettingsOnDiskTest, ALinkKeptByADotfileManagerStaysALink) {
