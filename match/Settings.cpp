@@ -1,6 +1,8 @@
 // The settings file "olvend.dat": seven options as raw 32-bit little-endian integers, 28 bytes.
 #include <cstdio>
 
+#include "match/Settings.h"
+
 #include "app/Unit1.h"
 
 namespace olv {
@@ -26,16 +28,9 @@ void SetDefaults(GameCore& game) {
     for (const SettingsField& f : kFields) game.*f.Field = f.Default;
 }
 
-// A short file fills the fields in order as far as its bytes reach: a field with no byte is 0 and a
-// field cut by the end takes the bytes present as its low bytes. Bytes after the 28th are ignored.
 void Unpack(GameCore& game, const std::vector<uint8_t>& bytes) {
-    for (size_t i = 0; i < kFieldCount; ++i) {
-        uint32_t value = 0;
-        for (size_t b = 0; b < 4 && 4 * i + b < bytes.size(); ++b) {
-            value |= static_cast<uint32_t>(bytes[4 * i + b]) << (8 * b);
-        }
-        game.*kFields[i].Field = static_cast<int32_t>(value);
-    }
+    const std::array<int32_t, kFieldCount> values = UnpackSettings(bytes);
+    for (size_t i = 0; i < kFieldCount; ++i) game.*kFields[i].Field = values[i];
 }
 
 // A damaged or hand-edited file must not make the menu, the search depth or the board pictures index
@@ -50,6 +45,19 @@ void BringIntoRange(GameCore& game) {
 }
 
 } // namespace
+
+std::array<int32_t, 7> UnpackSettings(const std::vector<uint8_t>& bytes) {
+    static_assert(kFieldCount == 7, "one value for each field of the file");
+    std::array<int32_t, 7> values{};
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        uint32_t value = 0;
+        for (size_t b = 0; b < 4 && 4 * i + b < bytes.size(); ++b) {
+            value |= static_cast<uint32_t>(bytes[4 * i + b]) << (8 * b);
+        }
+        values[i] = static_cast<int32_t>(value);
+    }
+    return values;
+}
 
 void TForm1::LoadSettings() {
     std::vector<uint8_t> bytes;

@@ -14,25 +14,19 @@
 #include "tests/support/Processes.h"
 #include "tests/support/RecordingPlatform.h"
 #include "tests/support/Required.h"
+#include "tests/support/SettingsBytes.h"
 
 namespace olv {
 namespace {
 
-using Values = std::array<int32_t, 7>; // Mode, Difficulty, Genealogy, SearchHints, Arrangement, BoardType,
-                                       // BoardsUnlocked: the order of the file
+using Values = test::SettingsValues; // in the order of the file
 
 std::vector<uint8_t> FileOf(const Values& values) {
-    std::vector<uint8_t> bytes;
-    for (int32_t v : values) {
-        for (int b = 0; b < 4; ++b)
-            bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b)));
-    }
-    return bytes;
+    return test::SettingsFileOf(values);
 }
 
 Values ValuesOf(const TForm1& form) {
-    return {form.Mode,        form.Difficulty, form.Genealogy,     form.SearchHints,
-            form.Arrangement, form.BoardType,  form.BoardsUnlocked};
+    return test::SettingsValuesOf(form);
 }
 
 class SettingsTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "app/Unit1.h"
 #include "tests/support/Board.h"
 #include "tests/support/RecordingPlatform.h"
+#include "tests/support/SettingsBytes.h"
 
 namespace olv::test {
 namespace {
@@ -349,13 +350,8 @@ private:
     // Valid options, HARD as rare as at START.
     std::vector<uint8_t> AnotherPlayersSettings() {
         const int32_t unlocked = Int(0, 4);
-        const int32_t values[7] = {Int(0, 2), Chance(5) ? 2 : Int(0, 1), Int(0, 1), Int(0, 1),
-                                   Int(0, 1), Int(0, unlocked),          unlocked};
-        std::vector<uint8_t> bytes;
-        for (int32_t v : values) {
-            for (int32_t b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(v >> (8 * b)));
-        }
-        return bytes;
+        return SettingsFileOf({Int(0, 2), Chance(5) ? 2 : Int(0, 1), Int(0, 1), Int(0, 1), Int(0, 1),
+                               Int(0, unlocked), unlocked});
     }
 
     void NewWindow(const std::map<std::string, std::vector<uint8_t>>& files) {
