@@ -34,8 +34,7 @@ Found FindBlackMove(const std::function<bool(const ComputerPlayer& after)>& want
         ComputerPlayer game;
         PlayRandomGame(game, attempt % 2, std::uniform_int_distribution<int32_t>(20, 59)(rng), rng);
         if (game.Turn != 0) continue;
-        for (int32_t i = 0; i < 64; ++i) {
-            if (!game.CanPlace(i % 8, i / 8)) continue;
+        for (int32_t i : LegalSquares(game)) {
             ComputerPlayer after = game;
             PlaySquare(after, i);
             if (wanted(after)) return {game, i};
@@ -255,12 +254,11 @@ TEST_F(GameFlow, WholeGamesInEveryModeAndArrangement) {
             StartFromTitle(mode);
             Press(180, 180);
             for (int32_t presses = 0; form.Stage == 2 && presses < 100; ++presses) {
-                int32_t legal[64], n = 0;
-                for (int32_t i = 0; i < 64; ++i) {
-                    if (form.CanPlace(i % 8, i / 8)) legal[n++] = i;
-                }
-                ASSERT_GT(n, 0);
-                const int32_t i = legal[std::uniform_int_distribution<int32_t>(0, n - 1)(rng)];
+                const std::vector<int32_t> legal = LegalSquares(form);
+                ASSERT_FALSE(legal.empty());
+                const auto n = static_cast<int32_t>(legal.size());
+                const int32_t i =
+                    legal[static_cast<size_t>(std::uniform_int_distribution<int32_t>(0, n - 1)(rng))];
                 PressSquare(i % 8, i / 8);
             }
             EXPECT_EQ(form.Stage, -1);
@@ -303,24 +301,14 @@ TEST_F(GameFlow, EventsDuringTheComputersSearch) {
     EXPECT_EQ(form.LineHover[0], 0);
 }
 
-// A game at HARD after 47 random moves, black (the human) to move: the reply searches 12 plies, long
-// enough for several dispatches inside the tree search.
-GameCore LateGameBlackToMove(uint32_t seed) {
-    std::mt19937 rng(seed);
-    GameCore position;
-    do {
-        PlayRandomGame(position, 0, 47, rng);
-    } while (position.MoveCount != 47 || position.Turn != 0 || !position.SideCanMove());
-    return position;
-}
-
 class EventsInTheSearch : public GameTest {
 protected:
     // The late game set up with the human to move; `human` is the square the human plays.
     void SetUp() override {
         form.Difficulty = 2;
         form.Mode = 0;
-        const GameCore position = LateGameBlackToMove(5);
+        // At HARD after 47 moves the reply searches 12 plies: several dispatches inside the tree search.
+        const GameCore position = RandomGameBlackToMove(5, 47);
         SetPosition(position);
         human = FirstLegalSquare(position);
         afterHuman = position;

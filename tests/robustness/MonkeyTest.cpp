@@ -303,10 +303,7 @@ private:
     }
 
     bool PickLegal(Event& e) {
-        std::vector<int32_t> legal;
-        for (int32_t i = 0; i < 64; ++i) {
-            if (w_->form.CanPlace(i % 8, i / 8)) legal.push_back(i);
-        }
+        const std::vector<int32_t> legal = LegalSquares(w_->form);
         if (legal.empty()) return false;
         const int32_t i = legal[static_cast<size_t>(Int(0, static_cast<int32_t>(legal.size()) - 1))];
         e.X = 20 + 40 * (i % 8) + Int(0, 39);
