@@ -81,6 +81,8 @@ public:
     int32_t Scale() const { return scale_; }
     const std::string& ScaleReason() const { return scaleReason_; }
     bool SoundOpen() const { return audio_ != 0; }
+    // The SDL audio device the sounds are queued on (0: none), for tests that look at the queue.
+    uint32_t SoundDevice() const { return audio_; }
 
 private:
     void Dispatch(const SDL_Event& event);

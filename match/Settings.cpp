@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "match/Settings.h"
+
 #include "app/Unit1.h"
 
 namespace olv {
@@ -43,20 +45,6 @@ SettingsValues ValuesOf(const GameCore& game) {
 
 void SetValues(GameCore& game, const SettingsValues& values) {
     for (size_t i = 0; i < kFieldCount; ++i) game.*kFields[i].Field = values[i];
-}
-
-// A short file fills the fields in order as far as its bytes reach: a field with no byte is 0 and a
-// field cut by the end takes the bytes present as its low bytes. Bytes after the 28th are ignored.
-SettingsValues Unpack(const std::vector<uint8_t>& bytes) {
-    SettingsValues values{};
-    for (size_t i = 0; i < kFieldCount; ++i) {
-        uint32_t value = 0;
-        for (size_t b = 0; b < 4 && 4 * i + b < bytes.size(); ++b) {
-            value |= static_cast<uint32_t>(bytes[4 * i + b]) << (8 * b);
-        }
-        values[i] = static_cast<int32_t>(value);
-    }
-    return values;
 }
 
 std::vector<uint8_t> Pack(const SettingsValues& values) {
@@ -105,6 +93,19 @@ SettingsValues Merge(const SettingsValues& mine, const SettingsValues& synced, c
 
 } // namespace
 
+std::array<int32_t, 7> UnpackSettings(const std::vector<uint8_t>& bytes) {
+    static_assert(kFieldCount == 7, "one value for each field of the file");
+    std::array<int32_t, 7> values{};
+    for (size_t i = 0; i < kFieldCount; ++i) {
+        uint32_t value = 0;
+        for (size_t b = 0; b < 4 && 4 * i + b < bytes.size(); ++b) {
+            value |= static_cast<uint32_t>(bytes[4 * i + b]) << (8 * b);
+        }
+        values[i] = static_cast<int32_t>(value);
+    }
+    return values;
+}
+
 void TForm1::LoadSettings() {
     std::vector<uint8_t> bytes;
     std::string error;
@@ -119,7 +120,7 @@ void TForm1::LoadSettings() {
                      kSettingsFileName, error.c_str());
         break;
     case FileRead::Read:
-        values = Unpack(bytes);
+        values = UnpackSettings(bytes);
         BringIntoRange(values);
         break;
     }
@@ -136,7 +137,7 @@ std::string TForm1::WriteSettings() {
     std::vector<uint8_t> bytes;
     std::string error;
     if (platform().ReadFile(kSettingsFileName, kFileSize, bytes, error) == FileRead::Read) {
-        const SettingsValues file = Unpack(bytes);
+        const SettingsValues file = UnpackSettings(bytes);
         if (IsWhole(bytes, file)) merged = Merge(mine, synced, file);
     }
     // 2. Written whole. A board won by the other copy can be chosen here too from now on; the other

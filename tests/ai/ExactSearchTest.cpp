@@ -10,23 +10,14 @@
 
 #include "ai/ComputerPlayer.h"
 #include "tests/ai/Positions.h"
+#include "tests/support/Board.h"
+#include "tests/support/CountingPlayer.h"
 #include "tests/support/Required.h"
 
 namespace olv {
 namespace {
 
-// Counts the hook's calls; throws from the hook at call `ThrowAt` (0: never), as the game does on a quit.
-class HookedPlayer : public ComputerPlayer {
-public:
-    struct Abandoned {};
-    uint64_t HookCalls = 0;
-    uint64_t ThrowAt = 0;
-
-protected:
-    void ProcessMessages() override {
-        if (++HookCalls == ThrowAt) throw Abandoned{};
-    }
-};
+using test::CountingPlayer;
 
 // Sets up the root call as ComputerTurn does: the depth for the strength, deeper from move 48.
 void SetStrength(ComputerPlayer& game, int32_t difficulty) {
@@ -43,7 +34,7 @@ int32_t Reference(const ComputerPlayer& game) {
 // Both searches from the game's root call: the same square, the hook at every node the game's search
 // visits, and the position untouched.
 void ExpectSameSquare(const ComputerPlayer& position) {
-    HookedPlayer game;
+    CountingPlayer game;
     static_cast<ComputerPlayer&>(game) = position;
     game.SearchNodes = 0;
     const int32_t square = game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
@@ -86,6 +77,55 @@ TEST(ExactSearch, ChoosesTheReferenceSquareWhereAReplyMustBeAPass) {
                                         << " moves at depth " << game.SearchDepth);
         ExpectSameSquare(game);
     }
+}
+
+// A game of the computer against itself, as the game plays it: `openingMoves` random moves (drawn with
+// rng() alone, the same on every standard library), then the game's search for both sides at `difficulty`,
+// passing when it must. `visit` sees every position whose side to move has a square, before its move.
+template <class Visit>
+void PlayComputerGame(uint32_t seed, int32_t openingMoves, int32_t difficulty, Visit visit) {
+    std::mt19937 rng(seed);
+    ComputerPlayer game;
+    game.Arrangement = static_cast<int32_t>(seed % 2);
+    game.ResetBoard();
+    while (true) {
+        if (!game.SideCanMove()) {
+            game.Turn ^= 1;
+            if (!game.SideCanMove()) return; // neither side can move
+        }
+        int32_t square;
+        if (game.MoveCount < openingMoves) {
+            const std::vector<int32_t> legal = test::LegalSquares(game);
+            square = legal[rng() % legal.size()];
+        } else {
+            visit(static_cast<const ComputerPlayer&>(game));
+            game.ComputerIsBlack = static_cast<uint8_t>(game.Turn == 0);
+            SetStrength(game, difficulty);
+            square = game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
+        }
+        PlaySquare(game, square);
+    }
+}
+
+// The endgame as the computer reaches it against itself, whatever test data this machine has: every
+// position from move 40 on, at every strength, the computer playing the side to move.
+TEST(ExactSearch, ChoosesTheReferenceSquareThroughComputerGamesToTheEnd) {
+    const int32_t games = 6;
+    int32_t searched = 0;
+    for (int32_t g = 0; g < games; ++g) {
+        PlayComputerGame(1000 + g, 4 + g % 3, g % 3, [&](ComputerPlayer position) {
+            if (position.MoveCount < 40) return;
+            position.ComputerIsBlack = static_cast<uint8_t>(position.Turn == 0);
+            for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
+                SetStrength(position, difficulty);
+                SCOPED_TRACE(testing::Message() << "computer game " << g << " before move "
+                                                << position.MoveCount + 1 << ", difficulty " << difficulty);
+                ExpectSameSquare(position);
+                ++searched;
+            }
+        });
+    }
+    EXPECT_GT(searched, games * 3 * 15);
 }
 
 // Every position of the first `games` tournament games in which the side to move has a square, at every
@@ -145,7 +185,7 @@ TEST(ExactSearch, TiesAtTheRootGoToTheLaterSquare) {
 TEST(ExactSearch, ASearchAbandonedFromTheHookLeavesNothingBehind) {
     std::mt19937 rng(99);
     for (int32_t n = 0; n < 20; ++n) {
-        HookedPlayer game;
+        CountingPlayer game;
         PlayRandomGame(game, n % 2, 30 + n, rng);
         if (!game.SideCanMove()) continue;
         game.ComputerIsBlack = static_cast<uint8_t>(game.Turn == 0);
@@ -158,7 +198,7 @@ TEST(ExactSearch, ASearchAbandonedFromTheHookLeavesNothingBehind) {
         bool thrown = false;
         try {
             game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest);
-        } catch (const HookedPlayer::Abandoned&) {
+        } catch (const CountingPlayer::Abandoned&) {
             thrown = true;
         }
         EXPECT_TRUE(thrown) << "position " << n;
@@ -176,7 +216,7 @@ TEST(ExactSearch, ASearchAbandonedFromTheHookLeavesNothingBehind) {
 TEST(ExactSearch, CallsOtherThanTheGamesRootAreTheReferenceSearch) {
     std::mt19937 rng(31);
     for (int32_t n = 0; n < 60; ++n) {
-        HookedPlayer game;
+        CountingPlayer game;
         PlayRandomGame(game, n % 2, n, rng);
         game.ComputerIsBlack = static_cast<uint8_t>(n % 2);
         game.SearchDepth = 3;

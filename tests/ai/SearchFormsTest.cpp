@@ -8,26 +8,12 @@
 #include "ai/Bitboard.h"
 #include "ai/ComputerPlayer.h"
 #include "tests/ai/Positions.h"
+#include "tests/support/CountingPlayer.h"
 
 namespace olv {
 namespace {
 
-// Counts the hook's calls and checks that the game's Board and Turn show the root at every one.
-class CountingPlayer : public ComputerPlayer {
-public:
-    uint64_t HookCalls = 0;
-    bool WatchBoard = false;
-    bool BoardChanged = false;
-    std::vector<int32_t> RootBoard;
-    uint8_t RootTurn = 0;
-
-protected:
-    void ProcessMessages() override {
-        ++HookCalls;
-        if (WatchBoard)
-            BoardChanged |= std::vector<int32_t>(Board, Board + 64) != RootBoard || Turn != RootTurn;
-    }
-};
+using test::CountingPlayer;
 
 struct Call {
     uint8_t maximizing;

@@ -3,6 +3,7 @@
 
 #include "app/Unit1.h"
 #include "tests/support/RecordingPlatform.h"
+#include "tests/support/SettingsBytes.h"
 
 namespace olv {
 namespace {
@@ -72,8 +73,7 @@ TEST(FormCreateTest, PicturesHaveTheirSizesAndTheFirstPaintShowsTheTitle) {
 TEST(FormCreateTest, SettingsComeFirstAndAreWrittenLastAfterThePicturesAreFreed) {
     RecordingPlatform platform;
     // Mode 2, EASY, coordinates and hints off, parallel, the fourth board, all five unlocked.
-    platform.Files[kSettingsFileName] = {2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0,
-                                         0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
+    platform.Files[kSettingsFileName] = SettingsFile({2, 0, 1, 1, 1, 3, 4});
     TForm1 form(platform);
     ASSERT_TRUE(form.FormCreate());
     EXPECT_EQ(form.Mode, 2);
@@ -86,9 +86,7 @@ TEST(FormCreateTest, SettingsComeFirstAndAreWrittenLastAfterThePicturesAreFreed)
     EXPECT_EQ(form.BackBuffer.Width, 0);
     EXPECT_TRUE(form.StoneStrip.Pixels.empty());
     EXPECT_TRUE(form.BoardImages[4].Pixels.empty());
-    const std::vector<uint8_t> expected = {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0,
-                                           0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
-    EXPECT_EQ(platform.Files[kSettingsFileName], expected);
+    EXPECT_EQ(platform.Files[kSettingsFileName], SettingsFile({1, 0, 1, 1, 1, 3, 4}));
 }
 
 // The program's status comes from this: 1 after a final save that failed, with the message shown.

@@ -17,6 +17,7 @@
 #include "app/PosixFiles.h"
 #include "app/SdlPlatform.h"
 #include "tests/support/Processes.h"
+#include "tests/support/Required.h"
 
 namespace olv {
 namespace {
@@ -108,6 +109,7 @@ TEST_F(PosixFilesTest, ReadsOnlyTheStartAndTellsMissingFromUnreadable) {
     ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
     EXPECT_EQ(ReadFileStart(Path("fifo"), 28, bytes, error), FileRead::Failed);
     EXPECT_EQ(error, "not a regular file");
+    if (before < 0) OLV_MISSING("no /proc/self/io: whether a huge file was read whole went unchecked");
 }
 
 TEST_F(PosixFilesTest, ReplacesANewOrAnOldFileKeepingItsModeAndLeavesNoTemporaryFile) {

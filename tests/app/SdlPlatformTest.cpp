@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/SdlPlatform.h"
+#include "tests/support/Required.h"
 
 namespace olv {
 namespace {
@@ -148,23 +149,28 @@ TEST_F(SdlPlatformTest, ExposureRepaints) {
 }
 
 TEST_F(SdlPlatformTest, SearchDispatchRunsTheHandlersOnceTwoMillisecondsHavePassed) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    PushButton(true, SDL_BUTTON_LEFT, 1, 2);
-    const auto dispatched = std::chrono::steady_clock::now();
-    EXPECT_TRUE(platform.ProcessMessagesInSearch());
-    EXPECT_EQ(sink.events.size(), 1u);
-
-    // Right after a dispatch, the next call finds less than 2 ms passed and pumps nothing (unless this
-    // test was held up for that long).
-    PushButton(true, SDL_BUTTON_LEFT, 3, 4);
-    const bool again = platform.ProcessMessagesInSearch();
-    if (std::chrono::steady_clock::now() - dispatched < std::chrono::milliseconds(2)) {
+    // Right after a dispatch, the next call finds less than 2 ms passed and pumps nothing. A test held
+    // up for that long between the two calls cannot tell, so it tries again, up to 100 times.
+    bool checked = false;
+    for (int attempt = 0; attempt < 100 && !checked; ++attempt) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        sink.events.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        PushButton(true, SDL_BUTTON_LEFT, 1, 2);
+        const auto dispatched = std::chrono::steady_clock::now();
+        ASSERT_TRUE(platform.ProcessMessagesInSearch());
+        ASSERT_EQ(sink.events.size(), 1u);
+        PushButton(true, SDL_BUTTON_LEFT, 3, 4);
+        const bool again = platform.ProcessMessagesInSearch();
+        if (std::chrono::steady_clock::now() - dispatched >= std::chrono::milliseconds(2)) continue;
+        checked = true;
         EXPECT_FALSE(again);
         EXPECT_EQ(sink.events.size(), 1u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        EXPECT_TRUE(platform.ProcessMessagesInSearch());
+        EXPECT_EQ(sink.events.size(), 2u);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    EXPECT_TRUE(platform.ProcessMessagesInSearch());
-    EXPECT_EQ(sink.events.size(), 2u);
+    if (!checked) OLV_MISSING("two calls never came within 2 ms of each other in 100 tries on this machine");
 }
 
 TEST_F(SdlPlatformTest, WaitsBlockAndDispatchNothing) {
@@ -398,7 +404,37 @@ TEST(SdlPlatformSound, MutedTheSoundDeviceIsNeverOpened) {
     }
 }
 
-// SDL's "disk" audio driver writes what the device plays to a file, in real time, 512 samples a period.
+// Waits up to five seconds for `holds` to become true; whether it did.
+bool WaitUntil(const std::function<bool()>& holds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        SDL_Delay(1);
+    }
+    return true;
+}
+
+// A new sound replaces what is still queued of the old one, whole.
+TEST(SdlPlatformSound, PlayingQueuesTheWholeSoundInPlaceOfTheOneBefore) {
+    SdlPlatform platform;
+    std::string error;
+    ASSERT_TRUE(platform.Open(error)) << error;
+    ASSERT_TRUE(platform.LoadAssets(error)) << error;
+    ASSERT_TRUE(platform.SoundOpen());
+    Wave win;
+    Wave select;
+    ASSERT_TRUE(LoadWaveAsset("WIN", win, error) && LoadWaveAsset("SELECT", select, error)) << error;
+    // Paused, the device takes nothing from the queue while the test looks at it.
+    SDL_PauseAudioDevice(platform.SoundDevice(), 1);
+    platform.PlaySound("WIN");
+    EXPECT_EQ(SDL_GetQueuedAudioSize(platform.SoundDevice()), Resample(win, kAudioRate).size());
+    platform.PlaySound("SELECT");
+    EXPECT_EQ(SDL_GetQueuedAudioSize(platform.SoundDevice()), Resample(select, kAudioRate).size());
+}
+
+// SDL's "disk" audio driver writes what the device plays to a file, 512 samples a period, silence while
+// nothing is queued. The test waits for the queue's states, not for a time: WIN under way, then SELECT
+// taken whole.
 TEST(SdlPlatformSound, ANewSoundCutsOffTheOneStillPlaying) {
     char path[] = "/tmp/olv-audio-XXXXXX";
     const int fd = mkstemp(path);
@@ -406,21 +442,6 @@ TEST(SdlPlatformSound, ANewSoundCutsOffTheOneStillPlaying) {
     close(fd);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path, 1);
-    {
-        SdlPlatform platform;
-        std::string error;
-        ASSERT_TRUE(platform.Open(error)) << error;
-        ASSERT_TRUE(platform.LoadAssets(error)) << error;
-        platform.PlaySound("WIN"); // 6.4 s
-        platform.Sleep(100);
-        platform.PlaySound("SELECT");
-        platform.Sleep(150);
-    }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> played{std::istreambuf_iterator<char>(file), {}};
-    std::remove(path);
-
     Wave win;
     Wave select;
     std::string error;
@@ -428,13 +449,39 @@ TEST(SdlPlatformSound, ANewSoundCutsOffTheOneStillPlaying) {
     ASSERT_EQ(win.SampleRate, 11025);
     const std::vector<uint8_t> winPlayed = Resample(win, kAudioRate);
     const std::vector<uint8_t> selectPlayed = Resample(select, kAudioRate);
-    // The device's periods: the start of WIN, then all of SELECT at a period's start, then silence.
+    {
+        SdlPlatform platform;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        ASSERT_TRUE(platform.LoadAssets(error)) << error;
+        ASSERT_TRUE(platform.SoundOpen());
+        const uint32_t device = platform.SoundDevice();
+        platform.PlaySound("WIN"); // 6.4 s
+        EXPECT_TRUE(WaitUntil([&] { return SDL_GetQueuedAudioSize(device) < winPlayed.size(); }))
+            << "the device never took WIN";
+        platform.PlaySound("SELECT");
+        EXPECT_TRUE(WaitUntil([&] { return SDL_GetQueuedAudioSize(device) == 0; }))
+            << "the device never took all of SELECT";
+        // Closing the device lets it write the period it has taken.
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<uint8_t> played{std::istreambuf_iterator<char>(file), {}};
+    std::remove(path);
+
+    // The periods: silence until WIN was queued, the start of WIN, all of SELECT, then silence.
     const auto at = std::search(played.begin(), played.end(), selectPlayed.begin(), selectPlayed.end());
     ASSERT_NE(at, played.end()) << "SELECT was not played whole";
     const auto cut = static_cast<size_t>(at - played.begin());
     EXPECT_EQ(cut % 512, 0u);
-    EXPECT_GE(cut, 512u);
-    EXPECT_TRUE(std::equal(played.begin(), at, winPlayed.begin())) << "WIN did not play from its start";
+    bool winFromItsStart = false;
+    for (size_t start = 0; start + 512 <= cut && !winFromItsStart; start += 512) {
+        winFromItsStart = std::equal(played.begin() + static_cast<ptrdiff_t>(start), at, winPlayed.begin());
+        if (!std::all_of(played.begin() + static_cast<ptrdiff_t>(start),
+                         played.begin() + static_cast<ptrdiff_t>(start + 512),
+                         [](uint8_t v) { return v == 128; }))
+            break;
+    }
+    EXPECT_TRUE(winFromItsStart) << "WIN did not play from its start";
     EXPECT_TRUE(std::all_of(at + static_cast<ptrdiff_t>(selectPlayed.size()), played.end(), [](uint8_t v) {
         return v == 128;
     })) << "something still played after SELECT";

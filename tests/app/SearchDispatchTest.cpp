@@ -9,6 +9,7 @@
 #include "app/SdlPlatform.h"
 #include "app/Unit1.h"
 #include "tests/core/RandomPositions.h"
+#include "tests/support/Board.h"
 #include "tests/support/GameFixture.h"
 
 namespace olv {
@@ -23,10 +24,7 @@ int32_t SquareLegalAfterTheReply(const ComputerPlayer& position, int32_t playerM
     PlaySquare(game, playerMove);
     game.SearchDepth = game.RootDepth();
     PlaySquare(game, game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest));
-    for (int32_t square = 0; square < 64; ++square) {
-        if (game.CanPlace(square % 8, square / 8)) return square;
-    }
-    return -1;
+    return test::FirstLegalSquare(game);
 }
 
 class GameOnSdl : public ::testing::Test {

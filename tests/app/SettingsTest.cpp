@@ -14,6 +14,7 @@
 #include "app/Unit1.h"
 #include "tests/support/Processes.h"
 #include "tests/support/RecordingPlatform.h"
+#include "tests/support/Required.h"
 #include "tests/support/SettingsBytes.h"
 
 namespace olv {
@@ -30,8 +31,7 @@ constexpr int32_t GameCore::*kFieldsInOrder[7] = {
     &GameCore::Arrangement, &GameCore::BoardType,  &GameCore::BoardsUnlocked};
 
 Values ValuesOf(const TForm1& form) {
-    return {form.Mode,        form.Difficulty, form.Genealogy,     form.SearchHints,
-            form.Arrangement, form.BoardType,  form.BoardsUnlocked};
+    return SettingsValuesOf(form);
 }
 
 class SettingsTest : public ::testing::Test {
@@ -287,6 +287,7 @@ TEST_F(SettingsOnDiskTest, HugeFileLoadsItsFirst28BytesAndIs28BytesAfterTheSave)
     }
     form.SaveSettings();
     EXPECT_EQ(Get(kSettingsFileName), FileOf({2, 0, 1, 1, 1, 3, 4}));
+    if (before < 0) OLV_MISSING("no /proc/self/io: whether the start-up read the whole file went unchecked");
 }
 
 TEST_F(SettingsOnDiskTest, ALinkKeptByADotfileManagerStaysALink) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/GameCore.h"
+#include "tests/support/Board.h"
 
 namespace olv {
 
@@ -22,11 +23,8 @@ inline void PlayRandomGame(GameCore& game, int32_t arrangement, int32_t moves, s
     game.Arrangement = arrangement;
     game.ResetBoard();
     while (game.MoveCount < moves) {
-        int32_t legal[64];
-        int32_t n = 0;
-        for (int32_t i = 0; i < 64; ++i) {
-            if (game.CanPlace(i % 8, i / 8)) legal[n++] = i;
-        }
+        const std::vector<int32_t> legal = test::LegalSquares(game);
+        const auto n = static_cast<int32_t>(legal.size());
         if (n == 0) {
             game.Turn ^= 1;
             if (!game.SideCanMove()) {
@@ -35,8 +33,19 @@ inline void PlayRandomGame(GameCore& game, int32_t arrangement, int32_t moves, s
             }
             continue;
         }
-        PlaySquare(game, legal[std::uniform_int_distribution<int32_t>(0, n - 1)(rng)]);
+        PlaySquare(game, legal[static_cast<size_t>(std::uniform_int_distribution<int32_t>(0, n - 1)(rng))]);
     }
+}
+
+// The position of a random game (from the crossed start) after exactly `moves` moves with black to
+// move and a legal square: the first such game of the generator seeded with `seed`.
+inline GameCore RandomGameBlackToMove(uint32_t seed, int32_t moves) {
+    std::mt19937 rng(seed);
+    GameCore position;
+    do {
+        PlayRandomGame(position, 0, moves, rng);
+    } while (position.MoveCount != moves || position.Turn != 0 || !position.SideCanMove());
+    return position;
 }
 
 } // namespace olv

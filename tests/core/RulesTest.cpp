@@ -6,19 +6,15 @@
 
 #include "core/GameCore.h"
 #include "tests/core/RandomPositions.h"
+#include "tests/support/Board.h"
 
 namespace olv {
 namespace {
 
-std::vector<int32_t> LegalSquares(const GameCore& game) {
-    std::vector<int32_t> squares;
-    for (int32_t y = 0; y < 8; ++y) {
-        for (int32_t x = 0; x < 8; ++x) {
-            if (game.CanPlace(x, y)) squares.push_back(SquareCode(x, y));
-        }
-    }
-    return squares;
-}
+using test::BoardAfterByRule;
+using test::CanPlaceByRule;
+using test::LegalSquares;
+using test::TurnedByRule;
 
 std::vector<int32_t> FlippedList(const MoveRecord& record) {
     std::vector<int32_t> list;
@@ -113,6 +109,37 @@ TEST(Rules, CanPlaceRejects) {
     EXPECT_EQ(game.CheckLine(2, 3, 0, 1), 0) << "first square is empty";
     EXPECT_EQ(game.CheckLine(2, 3, 1, 0), 1);
     EXPECT_EQ(game.CheckLine(5, 3, -1, 0), 0) << "first square is the mover's own";
+}
+
+// Every legal move of random positions of every phase turns exactly the discs the rules say, and only
+// the squares the rules allow are legal.
+TEST(Rules, RandomPositionsTurnTheDiscsTheRulesSay) {
+    std::mt19937 rng(404);
+    int32_t moves = 0;
+    for (int32_t n = 0; n < 240; ++n) {
+        GameCore game;
+        PlayRandomGame(game, n % 2, n % 60, rng);
+        for (int32_t i = 0; i < 64; ++i) {
+            const int32_t x = i % 8;
+            const int32_t y = i / 8;
+            ASSERT_EQ(game.CanPlace(x, y) == 1, CanPlaceByRule(game, x, y))
+                << "position " << n << " square " << i;
+            if (!game.CanPlace(x, y)) continue;
+            GameCore after = game;
+            MoveRecord record;
+            GameCore::InitMove(record, x, y);
+            after.FlipAll(record);
+            after.PutDisc(x, y);
+            std::vector<int32_t> recorded = FlippedList(record);
+            std::sort(recorded.begin(), recorded.end());
+            EXPECT_EQ(recorded, TurnedByRule(game, x, y, game.MoverColour()))
+                << "position " << n << " square " << i;
+            EXPECT_EQ(std::vector<int32_t>(after.Board, after.Board + 64), BoardAfterByRule(game, x, y))
+                << "position " << n << " square " << i;
+            ++moves;
+        }
+    }
+    EXPECT_GT(moves, 1000);
 }
 
 TEST(Rules, RandomGamesKeepTheDiscCountAndUndoExactly) {

@@ -6,21 +6,17 @@
 
 #include "ai/ComputerPlayer.h"
 #include "tests/core/RandomPositions.h"
+#include "tests/support/CountingPlayer.h"
 
 namespace olv {
 namespace {
 
-// Counts the calls of the event hook.
-class CountingPlayer : public ComputerPlayer {
-public:
-    uint64_t HookCalls = 0;
+using test::CountingPlayer;
 
-protected:
-    void ProcessMessages() override { ++HookCalls; }
-};
-
-// Plain minimax over the same leaves, letting the later of equal moves win; passes use a ply.
-int32_t Minimax(ComputerPlayer& game, bool maximizing, int32_t depth, bool passAllowed, int32_t* bestSquare) {
+// Plain minimax over the same leaves, letting the later of equal moves win; passes use a ply. Counts
+// in `passes` the passes it meets below the root.
+int32_t Minimax(ComputerPlayer& game, bool maximizing, int32_t depth, bool passAllowed, int32_t* bestSquare,
+                int32_t* passes = nullptr) {
     if (depth == 0) return game.Evaluate();
     int32_t best = maximizing ? -100000 : 100000;
     bool found = false;
@@ -32,7 +28,7 @@ int32_t Minimax(ComputerPlayer& game, bool maximizing, int32_t depth, bool passA
             GameCore::InitMove(record, x, y);
             game.FlipAll(record);
             game.PutDisc(x, y);
-            const int32_t v = Minimax(game, !maximizing, depth - 1, true, nullptr);
+            const int32_t v = Minimax(game, !maximizing, depth - 1, true, nullptr, passes);
             game.UndoMove(record);
             if (maximizing ? v >= best : v <= best) {
                 best = v;
@@ -42,8 +38,9 @@ int32_t Minimax(ComputerPlayer& game, bool maximizing, int32_t depth, bool passA
     }
     if (found) return best;
     if (!passAllowed) return game.Evaluate();
+    if (passes != nullptr && bestSquare == nullptr) ++*passes;
     game.Turn ^= 1;
-    const int32_t v = Minimax(game, !maximizing, depth - 1, false, nullptr);
+    const int32_t v = Minimax(game, !maximizing, depth - 1, false, nullptr, passes);
     game.Turn ^= 1;
     return v;
 }
@@ -159,7 +156,7 @@ TEST(Search, AgreesWithPlainMinimaxAndRestoresThePosition) {
         const GameCore before = game;
 
         int32_t expectedSquare = -1;
-        const int32_t expectedValue = Minimax(game, true, depth, true, &expectedSquare);
+        const int32_t expectedValue = Minimax(game, true, depth, true, &expectedSquare, &passesSeen);
         EXPECT_EQ(game.Search(1, depth, 1, kSearchLowest, kSearchHighest), expectedSquare) << "game " << n;
         EXPECT_EQ(game.HookCalls, game.SearchNodes) << "the hook runs at every node";
 
@@ -168,9 +165,8 @@ TEST(Search, AgreesWithPlainMinimaxAndRestoresThePosition) {
         EXPECT_EQ(std::vector<int32_t>(game.Board, game.Board + 64),
                   std::vector<int32_t>(before.Board, before.Board + 64));
         EXPECT_EQ(game.Turn, before.Turn);
-        passesSeen += game.MoveCount > 45;
     }
-    EXPECT_GT(passesSeen, 0);
+    EXPECT_GT(passesSeen, 0) << "no position of the set has a pass below the root";
 }
 
 TEST(Search, PassBelowTheRootUsesAPly) {

@@ -2,6 +2,7 @@
 // end in its range, an in-range value must survive, and what is saved must load back unchanged; a save
 // over other bytes written meanwhile keeps every option in range and this copy's changes.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "match/Settings.h"
 
 namespace {
 
@@ -47,13 +49,6 @@ void Require(bool holds, const char* what) {
     std::abort();
 }
 
-// The raw value of field i as LoadSettings reads it: little-endian, a short file's missing bytes 0.
-int32_t RawField(const std::vector<uint8_t>& bytes, size_t i) {
-    uint32_t value = 0;
-    for (size_t b = 0; b < 4 && 4 * i + b < bytes.size(); ++b) value |= uint32_t{bytes[4 * i + b]} << (8 * b);
-    return static_cast<int32_t>(value);
-}
-
 struct Options {
     int32_t values[7];
 };
@@ -81,14 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // 2. A file whose seven values are all valid (a short one's missing bytes read as 0) is the player's
     //    own and is taken as it is.
+    //    The values are read as the game reads them; the tests of the file format check that reading.
+    const std::array<int32_t, 7> raw = olv::UnpackSettings(bytes);
     bool allValid = true;
-    for (size_t i = 0; i < 7; ++i) {
-        const int32_t raw = RawField(bytes, i);
-        allValid = allValid && raw >= 0 && raw <= kHighest[i];
-    }
-    allValid = allValid && RawField(bytes, 5) <= RawField(bytes, 6);
-    for (size_t i = 0; i < 7 && allValid; ++i)
-        Require(got.values[i] == RawField(bytes, i), "a valid file was changed");
+    for (size_t i = 0; i < 7; ++i) allValid = allValid && raw[i] >= 0 && raw[i] <= kHighest[i];
+    allValid = allValid && raw[5] <= raw[6];
+    for (size_t i = 0; i < 7 && allValid; ++i) Require(got.values[i] == raw[i], "a valid file was changed");
 
     // 3. Saved and loaded again, nothing changes, and the file is 28 bytes.
     form.SaveSettings();

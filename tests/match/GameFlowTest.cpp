@@ -5,6 +5,7 @@
 #include <random>
 
 #include "tests/core/RandomPositions.h"
+#include "tests/support/Board.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/SettingsBytes.h"
 
@@ -12,13 +13,6 @@ namespace olv::test {
 namespace {
 
 using Kind = RecordingPlatform::Kind;
-
-int32_t FirstLegalSquare(const GameCore& game) {
-    for (int32_t i = 0; i < 64; ++i) {
-        if (game.CanPlace(i % 8, i / 8)) return i;
-    }
-    return -1;
-}
 
 // The computer's reply as the game chooses it at EASY.
 int32_t EasyReply(ComputerPlayer game, uint8_t computerIsBlack) {
@@ -41,8 +35,7 @@ Found FindBlackMove(const std::function<bool(const ComputerPlayer& after)>& want
         ComputerPlayer game;
         PlayRandomGame(game, attempt % 2, std::uniform_int_distribution<int32_t>(20, 59)(rng), rng);
         if (game.Turn != 0) continue;
-        for (int32_t i = 0; i < 64; ++i) {
-            if (!game.CanPlace(i % 8, i / 8)) continue;
+        for (int32_t i : LegalSquares(game)) {
             ComputerPlayer after = game;
             PlaySquare(after, i);
             if (wanted(after)) return {game, i};
@@ -190,8 +183,16 @@ TEST_F(GameFlow, AGameEndsAtOnceWhenNeitherSideCanMove) {
     PressSquare(found.move % 8, found.move / 8);
     EXPECT_EQ(form.Stage, -1);
     EXPECT_LT(form.MoveCount, 60);
-    ASSERT_EQ(Messages.size(), 1u + (Messages.size() > 1));
-    EXPECT_TRUE(Messages[0] == "YOU WIN!" || Messages[0] == "YOU LOSE!" || Messages[0] == "DRAW!");
+    // The result of the final board as the rules play the last move: black is the human.
+    const std::vector<int32_t> final = BoardAfterByRule(found.position, found.move % 8, found.move / 8);
+    const auto black = std::count(final.begin(), final.end(), kBlack);
+    const auto white = std::count(final.begin(), final.end(), kWhite);
+    EXPECT_EQ(std::pair(black, white), std::pair(44L, 19L)) << "the game found is another";
+    const std::vector<std::string> expected = black > white
+                                                  ? std::vector<std::string>{"YOU WIN!", "GOT A NEW BOARD!"}
+                                              : black < white ? std::vector<std::string>{"YOU LOSE!"}
+                                                              : std::vector<std::string>{"DRAW!"};
+    EXPECT_EQ(Messages, expected);
     EXPECT_EQ(platform.Sleeps().back(), 2000);
 
     Press(200, 200); // the game-over screen returns to the title
@@ -262,12 +263,11 @@ TEST_F(GameFlow, WholeGamesInEveryModeAndArrangement) {
             StartFromTitle(mode);
             Press(180, 180);
             for (int32_t presses = 0; form.Stage == 2 && presses < 100; ++presses) {
-                int32_t legal[64], n = 0;
-                for (int32_t i = 0; i < 64; ++i) {
-                    if (form.CanPlace(i % 8, i / 8)) legal[n++] = i;
-                }
-                ASSERT_GT(n, 0);
-                const int32_t i = legal[std::uniform_int_distribution<int32_t>(0, n - 1)(rng)];
+                const std::vector<int32_t> legal = LegalSquares(form);
+                ASSERT_FALSE(legal.empty());
+                const auto n = static_cast<int32_t>(legal.size());
+                const int32_t i =
+                    legal[static_cast<size_t>(std::uniform_int_distribution<int32_t>(0, n - 1)(rng))];
                 PressSquare(i % 8, i / 8);
             }
             EXPECT_EQ(form.Stage, -1);
@@ -283,30 +283,131 @@ TEST_F(GameFlow, EventsDuringTheComputersSearch) {
     StartFromTitle(0);
     Press(180, 180);
     // Queued while the computer thinks: a board click, the close box, a pointer move and a repaint.
-    int32_t handled = 0;
-    platform.Pending.push_back([&](WindowEvents& w) {
+    std::vector<std::string> handled;
+    platform.QueueMouse([&](WindowEvents& w) {
         w.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(5), SquarePixel(5));
-        ++handled;
+        handled.push_back("board");
     });
-    platform.Pending.push_back([&](WindowEvents& w) {
+    platform.QueueMouse([&](WindowEvents& w) {
         w.FormMouseDown(MouseButton::Left, ssLeft, 349, 11);
-        ++handled;
+        handled.push_back("close box");
     });
-    platform.Pending.push_back([&](WindowEvents& w) {
+    platform.QueueMouse([&](WindowEvents& w) {
         w.FormMouseMove(0, 100, 130);
-        ++handled;
+        handled.push_back("move");
     });
-    platform.Pending.push_back([&](WindowEvents& w) {
+    platform.QueueOther([&](WindowEvents& w) {
         w.FormPaint();
-        ++handled;
+        handled.push_back("paint");
     });
     // The queue is filled before the press, so the human's own move must not dispatch it.
     PressSquare(3, 2);
-    EXPECT_EQ(handled, 4);
+    EXPECT_EQ(handled, (std::vector<std::string>{"board", "close box", "paint"}))
+        << "the pointer move after the drag belonged to it";
     EXPECT_EQ(form.MoveCount, 2) << "the board click inside the search played nothing";
     EXPECT_EQ(form.Stage, 2) << "the close box does nothing while the computer thinks";
     EXPECT_EQ(platform.CountOf(Kind::Drag), 1) << "but the frame still drags";
     EXPECT_EQ(form.LineHover[0], 0);
+}
+
+class EventsInTheSearch : public GameTest {
+protected:
+    // The late game set up with the human to move; `human` is the square the human plays.
+    void SetUp() override {
+        form.Difficulty = 2;
+        form.Mode = 0;
+        // At HARD after 47 moves the reply searches 12 plies: several dispatches inside the tree search.
+        const GameCore position = RandomGameBlackToMove(5, 47);
+        SetPosition(position);
+        human = FirstLegalSquare(position);
+        afterHuman = position;
+        std::copy_n(BoardAfterByRule(position, human % 8, human / 8).begin(), 64, afterHuman.Board);
+        afterHuman.Turn = 1;
+        afterHuman.MoveCount = 48;
+    }
+
+    // Queued now, the event is handled by the dispatch as the search starts; what it queues in turn
+    // arrives at the next dispatch, inside the tree search.
+    void QueueForTheTreeSearch(std::function<void()> queue) {
+        platform.QueueOther([queue](WindowEvents&) { queue(); });
+    }
+
+    // Notes a handled event, and whether it ran inside the tree search on the position the human left.
+    void Note(const std::string& what) {
+        const bool untouched = std::equal(form.Board, form.Board + 64, afterHuman.Board);
+        handled.push_back(what + (platform.DispatchingInSearch ? " in the search" : " outside the search") +
+                          (untouched ? "" : " on a changed board"));
+    }
+
+    int32_t human = -1;
+    GameCore afterHuman;
+    std::vector<std::string> handled;
+};
+
+// A repaint, a press on the board and a drag of the frame are handled inside the search; the pointer
+// move and the press queued behind the drag belonged to it. The game then holds the two moves.
+TEST_F(EventsInTheSearch, PaintPressAndDragRunInsideTheSearchAndPlayNothing) {
+    GameCore humanAgain = afterHuman;
+    humanAgain.Turn = 0;
+    const int32_t empty = FirstLegalSquare(humanAgain); // a press there would be the human's next move
+    ASSERT_GE(empty, 0);
+    QueueForTheTreeSearch([&] {
+        platform.QueueOther([&](WindowEvents& w) {
+            w.FormPaint();
+            Note("paint");
+        });
+        platform.QueueMouse([&](WindowEvents& w) {
+            w.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(empty % 8), SquarePixel(empty / 8));
+            Note("press");
+        });
+        platform.QueueMouse([&](WindowEvents& w) {
+            w.FormMouseDown(MouseButton::Left, ssLeft, 180, 5); // the top of the frame
+            Note("drag");
+        });
+        platform.QueueMouse([&](WindowEvents& w) {
+            w.FormMouseMove(ssLeft, 100, 130);
+            Note("move");
+        });
+        platform.QueueMouse([&](WindowEvents& w) {
+            w.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(empty % 8), SquarePixel(empty / 8));
+            Note("late press");
+        });
+    });
+    PressSquare(human % 8, human / 8);
+    EXPECT_EQ(handled,
+              (std::vector<std::string>{"paint in the search", "press in the search", "drag in the search"}));
+    EXPECT_EQ(platform.CountOf(Kind::Drag), 1);
+    EXPECT_TRUE(platform.Pending.empty());
+    // The human's move and the computer's reply, each as the rules play it, and nothing else.
+    ASSERT_EQ(form.MoveCount, 49);
+    const int32_t reply = SquareCode(form.WhiteLastX, form.WhiteLastY);
+    ASSERT_TRUE(afterHuman.CanPlace(reply % 8, reply / 8)) << "reply " << reply;
+    EXPECT_EQ(std::vector<int32_t>(form.Board, form.Board + 64),
+              BoardAfterByRule(afterHuman, reply % 8, reply / 8));
+    EXPECT_EQ(form.Turn, 0);
+    EXPECT_EQ(form.Busy, 0);
+    EXPECT_EQ(form.Stage, 2);
+}
+
+// A close request handled inside the search ends it at that dispatch; no reply is played.
+TEST_F(EventsInTheSearch, ACloseRequestEndsTheSearchAtOnceAndPlaysNoReply) {
+    int64_t callsAtTheRequest = -1;
+    QueueForTheTreeSearch([&] {
+        platform.QueueOther([&](WindowEvents&) {
+            platform.QuitAsked = true;
+            callsAtTheRequest = platform.SearchCalls;
+            Note("close request");
+        });
+    });
+    form.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(human % 8), SquarePixel(human / 8));
+    EXPECT_EQ(handled, std::vector<std::string>{"close request in the search"});
+    EXPECT_EQ(platform.SearchCalls, callsAtTheRequest) << "the search asked again after the request";
+    EXPECT_EQ(form.MoveCount, 48) << "the human's move only";
+    EXPECT_EQ(std::vector<int32_t>(form.Board, form.Board + 64),
+              std::vector<int32_t>(afterHuman.Board, afterHuman.Board + 64));
+    EXPECT_EQ(form.Turn, 1);
+    EXPECT_EQ(form.Busy, 0);
+    EXPECT_EQ(form.WhiteLastX, -1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "tests/support/Board.h"
 #include "tests/support/RecordingPlatform.h"
 
 namespace olv {
@@ -46,10 +47,7 @@ public:
 
     // A random legal square for the human, as window pixels of its centre.
     bool HumanMove(std::mt19937& rng, int32_t& X, int32_t& Y) {
-        std::vector<int32_t> legal;
-        for (int32_t i = 0; i < 64; ++i) {
-            if (form_.CanPlace(i % 8, i / 8)) legal.push_back(i);
-        }
+        const std::vector<int32_t> legal = test::LegalSquares(form_);
         if (legal.empty()) return false;
         const int32_t i = legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)];
         X = 40 + 40 * (i % 8);

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "tests/support/Board.h"
 #include "tests/support/RecordingPlatform.h"
+#include "tests/support/SettingsBytes.h"
 
 namespace olv::test {
 namespace {
@@ -64,47 +66,6 @@ std::string Describe(const Event& e) {
     return text.str();
 }
 
-bool SameBoard(const GameCore& a, const GameCore& b) {
-    return std::equal(std::begin(a.Board), std::end(a.Board), std::begin(b.Board));
-}
-
-bool SameLastMoves(const GameCore& a, const GameCore& b) {
-    return a.BlackLastX == b.BlackLastX && a.BlackLastY == b.BlackLastY && a.WhiteLastX == b.WhiteLastX &&
-           a.WhiteLastY == b.WhiteLastY;
-}
-
-// Plays the squares of `left` (Board indices) from `game` in some order, the side to move passing when
-// it has no legal square, until the board and the last moves are those of `target`. No disc is ever
-// removed, so the moves of an event are exactly the squares it filled.
-bool Replay(GameCore& game, const GameCore& target, std::vector<int32_t>& left) {
-    if (left.empty()) return SameBoard(game, target) && SameLastMoves(game, target);
-    GameCore mover = game;
-    if (!mover.SideCanMove()) {
-        mover.Turn ^= 1;
-        if (!mover.SideCanMove()) return false;
-    }
-    for (size_t k = 0; k < left.size(); ++k) {
-        const int32_t x = left[k] / 8;
-        const int32_t y = left[k] % 8;
-        if (!mover.CanPlace(x, y)) continue;
-        GameCore next = mover;
-        MoveRecord record;
-        GameCore::InitMove(record, x, y);
-        next.FlipAll(record);
-        next.PutDisc(x, y);
-        (next.Turn == 0 ? next.WhiteLastX : next.BlackLastX) = x;
-        (next.Turn == 0 ? next.WhiteLastY : next.BlackLastY) = y;
-        ++next.MoveCount;
-        std::vector<int32_t> rest = left;
-        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(k));
-        if (Replay(next, target, rest)) {
-            game = next;
-            return true;
-        }
-    }
-    return false;
-}
-
 // A game window as the program creates it, on the recording platform, with the settings file the last
 // window left behind.
 struct Window {
@@ -147,16 +108,21 @@ private:
             for (int32_t k = 0; k < n; ++k) {
                 Event e = NextEvent();
                 e.inSearch = true;
-                w_->platform.Pending.push_back([this, e](WindowEvents&) { Deliver(e); });
+                const auto deliver = [this, e](WindowEvents&) { Deliver(e); };
+                if (e.kind == Kind::Paint) {
+                    w_->platform.QueueOther(deliver);
+                } else {
+                    w_->platform.QueueMouse(deliver);
+                }
             }
             Deliver(NextPress());
         } else {
             Deliver(NextEvent());
         }
         while (!w_->platform.Pending.empty() && failure_.empty()) {
-            auto left = std::move(w_->platform.Pending);
-            w_->platform.Pending.clear();
-            for (auto& queued : left) queued(w_->form);
+            const RecordingPlatform::Queued queued = std::move(w_->platform.Pending.front());
+            w_->platform.Pending.pop_front();
+            queued.deliver(w_->form);
         }
         if (w_->platform.Closed && failure_.empty()) CloseWindow();
     }
@@ -275,7 +241,7 @@ private:
             if (shadow_.Board[i] != 0 && f.Board[i] == 0) return "a disc vanished from the board";
             if (shadow_.Board[i] == 0 && f.Board[i] != 0) filled.push_back(i);
         }
-        if (!Replay(shadow_, f, filled)) return "no sequence of legal moves leads to the board shown";
+        if (!ReplayByRule(shadow_, f, filled)) return "no sequence of legal moves leads to the board shown";
         if (shadow_.MoveCount != f.MoveCount)
             return "MoveCount " + std::to_string(f.MoveCount) + " after " +
                    std::to_string(shadow_.MoveCount) + " moves";
@@ -337,10 +303,7 @@ private:
     }
 
     bool PickLegal(Event& e) {
-        std::vector<int32_t> legal;
-        for (int32_t i = 0; i < 64; ++i) {
-            if (w_->form.CanPlace(i % 8, i / 8)) legal.push_back(i);
-        }
+        const std::vector<int32_t> legal = LegalSquares(w_->form);
         if (legal.empty()) return false;
         const int32_t i = legal[static_cast<size_t>(Int(0, static_cast<int32_t>(legal.size()) - 1))];
         e.X = 20 + 40 * (i % 8) + Int(0, 39);
@@ -384,13 +347,8 @@ private:
     // Valid options, HARD as rare as at START.
     std::vector<uint8_t> AnotherPlayersSettings() {
         const int32_t unlocked = Int(0, 4);
-        const int32_t values[7] = {Int(0, 2), Chance(5) ? 2 : Int(0, 1), Int(0, 1), Int(0, 1),
-                                   Int(0, 1), Int(0, unlocked),          unlocked};
-        std::vector<uint8_t> bytes;
-        for (int32_t v : values) {
-            for (int32_t b = 0; b < 4; ++b) bytes.push_back(static_cast<uint8_t>(v >> (8 * b)));
-        }
-        return bytes;
+        return SettingsFile({Int(0, 2), Chance(5) ? 2 : Int(0, 1), Int(0, 1), Int(0, 1), Int(0, 1),
+                               Int(0, unlocked), unlocked});
     }
 
     void NewWindow(const std::map<std::string, std::vector<uint8_t>>& files) {

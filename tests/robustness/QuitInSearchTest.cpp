@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/core/RandomPositions.h"
+#include "tests/support/Board.h"
 #include "tests/support/GameFixture.h"
 
 namespace olv::test {
@@ -15,17 +16,10 @@ class QuitInSearch : public GameTest {
 protected:
     // A game at HARD after 47 random moves with the human, black, to move: the reply searches 12 plies.
     void SetUpLateHardGame() {
-        std::mt19937 rng(5);
-        GameCore position;
-        do {
-            PlayRandomGame(position, 0, 47, rng);
-        } while (position.MoveCount != 47 || position.Turn != 0 || !position.SideCanMove());
         form.Difficulty = 2;
         form.Mode = 0;
-        SetPosition(position);
-        for (int32_t i = 0; i < 64 && humanMove < 0; ++i) {
-            if (form.CanPlace(i % 8, i / 8)) humanMove = i;
-        }
+        SetPosition(RandomGameBlackToMove(5, 47));
+        humanMove = FirstLegalSquare(form);
     }
 
     void PressHumanMove() {
@@ -39,9 +33,7 @@ TEST_F(QuitInSearch, TheSearchStopsAtItsNextDispatchAndNoReplyIsPlayed) {
     SetUpLateHardGame();
     platform.SearchDispatchEvery = 1;
     // Handled as the search starts; it queues the request, which arrives while the search runs.
-    platform.Pending.push_back([this](WindowEvents&) {
-        platform.Pending.push_back([this](WindowEvents&) { platform.QuitAsked = true; });
-    });
+    platform.QueueOther([this](WindowEvents&) { platform.QueueCloseRequest(); });
     PressHumanMove();
 
     EXPECT_EQ(platform.SearchCalls, 1) << "the quit state is looked at with every dispatch";
@@ -71,8 +63,8 @@ protected:
             GameCore position;
             PlayRandomGame(position, 0, 58, rng);
             if (position.MoveCount != 58 || position.Turn != 0) continue;
-            for (int32_t i = 0; i < 64 && humanMove < 0; ++i) {
-                if (position.CanPlace(i % 8, i / 8) && ReplyFillsTheBoardAndBlackWins(position, i)) {
+            for (int32_t i : LegalSquares(position)) {
+                if (humanMove < 0 && ReplyFillsTheBoardAndBlackWins(position, i)) {
                     SetPosition(position);
                     humanMove = i;
                 }
@@ -83,12 +75,9 @@ protected:
 
     static bool ReplyFillsTheBoardAndBlackWins(GameCore game, int32_t move) {
         PlaySquare(game, move);
-        int32_t reply = -1;
-        for (int32_t i = 0; i < 64; ++i) {
-            if (game.CanPlace(i % 8, i / 8)) reply = i;
-        }
-        if (reply < 0) return false;
-        PlaySquare(game, reply);
+        const std::vector<int32_t> replies = LegalSquares(game);
+        if (replies.empty()) return false;
+        PlaySquare(game, replies.back());
         return game.CountDiscs(kBlack) > 32;
     }
 

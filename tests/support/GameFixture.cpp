@@ -1,6 +1,8 @@
 // The whole-game fixture: start-up state, presses, and readers for what the window shows.
 #include "tests/support/GameFixture.h"
 
+#include "tests/support/Board.h"
+
 namespace olv::test {
 
 std::string TextAt(const Bitmap& frame, int32_t x, int32_t y, int32_t n, int32_t font) {
@@ -49,8 +51,23 @@ GameTest::GameTest() {
 }
 
 void GameTest::Press(int32_t X, int32_t Y, MouseButton button, ShiftState shift) {
+    const GameCore before = form;
     form.FormMouseDown(button, shift, X, Y);
     ExpectInvariants();
+    ExpectMovesByRule(before);
+}
+
+void GameTest::ExpectMovesByRule(const GameCore& before) const {
+    if (before.Stage != 2 || (form.Stage != 2 && form.Stage != -1)) return;
+    std::vector<int32_t> filled;
+    for (int32_t i = 0; i < 64; ++i) {
+        EXPECT_FALSE(before.Board[i] != 0 && form.Board[i] == 0) << "a disc vanished from square " << i;
+        if (before.Board[i] == 0 && form.Board[i] != 0) filled.push_back(i);
+    }
+    GameCore replayed = before;
+    EXPECT_TRUE(ReplayByRule(replayed, form, filled))
+        << "no sequence of moves by the rules leads to the board shown";
+    EXPECT_EQ(replayed.MoveCount, form.MoveCount);
 }
 
 void GameTest::StartFromTitle(int32_t mode) {

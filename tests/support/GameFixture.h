@@ -43,6 +43,9 @@ protected:
     std::vector<std::string> Messages;
     // The invariants of the game state between presses.
     void ExpectInvariants() const;
+    // The moves a press played, if any, are moves by the rules from the game `before` it: the discs
+    // each turned recomputed by the tests' own reading of the rules.
+    void ExpectMovesByRule(const GameCore& before) const;
 
     RecordingPlatform platform;
     TForm1 form{platform};

@@ -18,26 +18,40 @@ void RecordingPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t s
 void RecordingPlatform::ProcessMessages() {
     ++ProcessCalls;
     if (Pending.empty() || sink_ == nullptr || QuitAsked) return;
-    auto events = std::move(Pending);
-    Pending.clear();
-    Calls.push_back({Kind::Process, "", static_cast<int32_t>(events.size())});
-    // As on the desktop, a quit request stops the dispatch; what is left stays queued.
-    for (size_t i = 0; i < events.size(); ++i) {
-        if (QuitAsked) {
-            Pending.insert(Pending.begin(),
-                           std::make_move_iterator(events.begin() + static_cast<ptrdiff_t>(i)),
-                           std::make_move_iterator(events.end()));
-            return;
-        }
-        events[i](*sink_);
+    Calls.push_back({Kind::Process, "", static_cast<int32_t>(Pending.size())});
+    // As on the desktop, a quit request stops the dispatch and what is left stays queued; a drag run by
+    // a handler may flush some of what was counted here.
+    for (size_t left = Pending.size(); left > 0 && !Pending.empty() && !QuitAsked; --left) {
+        const Queued event = std::move(Pending.front());
+        Pending.pop_front();
+        event.deliver(*sink_);
     }
 }
 
 bool RecordingPlatform::ProcessMessagesInSearch() {
     ++SearchCalls;
+    if (Closed || QuitAsked) return true; // as the desktop's: the caller then asks QuitRequested
     if (SearchDispatchEvery == 0 || SearchCalls % SearchDispatchEvery != 0) return false;
+    DispatchingInSearch = true;
     ProcessMessages();
+    DispatchingInSearch = false;
     return true;
+}
+
+void RecordingPlatform::QueuePress(int32_t X, int32_t Y, MouseButton button, ShiftState shift) {
+    QueueMouse([=](WindowEvents& w) { w.FormMouseDown(button, shift, X, Y); });
+}
+
+void RecordingPlatform::QueueMove(int32_t X, int32_t Y, ShiftState shift) {
+    QueueMouse([=](WindowEvents& w) { w.FormMouseMove(shift, X, Y); });
+}
+
+void RecordingPlatform::QueuePaint() {
+    QueueOther([](WindowEvents& w) { w.FormPaint(); });
+}
+
+void RecordingPlatform::QueueCloseRequest() {
+    QueueOther([this](WindowEvents&) { QuitAsked = true; });
 }
 
 void RecordingPlatform::Sleep(int32_t ms) {
@@ -59,6 +73,9 @@ void RecordingPlatform::Close() {
 
 void RecordingPlatform::DragWindow(int32_t X, int32_t Y) {
     Calls.push_back({Kind::Drag, "", X, Y});
+    // The release, and the presses and moves made before it, belonged to the drag.
+    Pending.erase(std::remove_if(Pending.begin(), Pending.end(), [](const Queued& e) { return e.mouse; }),
+                  Pending.end());
 }
 
 void RecordingPlatform::ShowError(const std::string& title, const std::string& message) {

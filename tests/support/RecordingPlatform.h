@@ -1,6 +1,7 @@
 // A platform for tests: the window is a bitmap, waits and sounds are recorded, files live in memory.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,12 +31,34 @@ public:
     bool Closed = false;
     bool QuitAsked = false; // what QuitRequested answers
     int32_t ProcessCalls = 0;
-    // The search's calls, one every 1024 nodes. Like the desktop's, they dispatch nothing in a short
-    // search: only every SearchDispatchEvery-th call runs ProcessMessages (0: never).
+    // The search's calls, one every 1024 nodes. Every SearchDispatchEvery-th call runs ProcessMessages
+    // (0: never); by default every call, so that handlers run inside the search as on the desktop, where
+    // a search dispatches every 2 ms.
     int64_t SearchCalls = 0;
-    int64_t SearchDispatchEvery = 0;
-    // Events that the next ProcessMessages delivers, in order (re-entry during a search).
-    std::vector<std::function<void(WindowEvents&)>> Pending;
+    int64_t SearchDispatchEvery = 1;
+    // True while ProcessMessagesInSearch runs handlers.
+    bool DispatchingInSearch = false;
+
+    // An event waiting in the window's queue. As on the desktop, a drag of the window flushes the
+    // queued mouse events (presses and pointer moves) and keeps the others.
+    struct Queued {
+        bool mouse;
+        std::function<void(WindowEvents&)> deliver;
+    };
+    // Events that ProcessMessages delivers, oldest first. Like the desktop's queue, one dispatch takes
+    // only what was queued when it began; events queued by the handlers wait for the next.
+    std::deque<Queued> Pending;
+    void QueueMouse(std::function<void(WindowEvents&)> deliver) {
+        Pending.push_back({true, std::move(deliver)});
+    }
+    void QueueOther(std::function<void(WindowEvents&)> deliver) {
+        Pending.push_back({false, std::move(deliver)});
+    }
+    void QueuePress(int32_t X, int32_t Y, MouseButton button = MouseButton::Left, ShiftState shift = ssLeft);
+    void QueueMove(int32_t X, int32_t Y, ShiftState shift = 0);
+    void QueuePaint();
+    // A request from the window manager to close the window: QuitRequested answers true once dispatched.
+    void QueueCloseRequest();
     // Called after every draw on the window, e.g. to keep the frames of a fade.
     std::function<void(const RecordingPlatform&)> OnDraw;
 

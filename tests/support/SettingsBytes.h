@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/GameCore.h"
+
 namespace olv {
 
 // Mode, Difficulty, Genealogy, SearchHints, Arrangement, BoardType, BoardsUnlocked: the order of the file.
@@ -15,5 +17,10 @@ using SettingsValues = std::array<int32_t, 7>;
 std::vector<uint8_t> SettingsFile(const SettingsValues& values);
 // The values of a file of 28 bytes or more (its first 28); every value -1 when it is shorter.
 SettingsValues SettingsIn(const std::vector<uint8_t>& bytes);
+// The options a game holds, in the order of the file.
+inline SettingsValues SettingsValuesOf(const GameCore& game) {
+    return {game.Mode,        game.Difficulty, game.Genealogy,     game.SearchHints,
+            game.Arrangement, game.BoardType,  game.BoardsUnlocked};
+}
 
 } // namespace olv
