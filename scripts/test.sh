@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
-stages=4
+stages=5
 
 stage() { printf '\n=== Stage %d of %d: %s\n' "$1" "$stages" "$2"; }
 # configure_and_build FOLDER TARGET CMAKE-ARGS...: quiet unless it fails.
@@ -56,5 +56,10 @@ configure_and_build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DO
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" \
     ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+
+# 5. The game as one web page, built from the sources and played in headless Chromium.
+stage 5 "the web page in headless Chromium"
+bash "$root/scripts/deps.sh" web-test
+bash "$root/tests/web/page_test.sh" "$root/build"
 
 printf '\nstages: %d passed, 0 failed\n' "$stages"

@@ -1,7 +1,7 @@
 // Drives build-web/olvendra.html in headless Chromium through its DevTools protocol, as a player would:
 // Node's own WebSocket (node --experimental-websocket), no package.
 // usage: node --experimental-websocket page_client.mjs test PAGE TITLE.ppm ENGINE [SCREENSHOT.png]
-//        node --experimental-websocket page_client.mjs bench PAGE
+//        node --experimental-websocket page_client.mjs bench PAGE   (olvendra-bench.html beside PAGE)
 // Chromium comes from $CHROMIUM (default /usr/bin/chromium). Prints "PASS" or "FAIL: why" (status 1).
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -62,8 +62,10 @@ async function openPage(socket) {
   const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
   ({ sessionId } = await send('Target.attachToTarget', { targetId, flatten: true }));
   const errors = [];
+  const logs = [];
   listeners.push(message => {
     const p = message.params;
+    if (message.method === 'Runtime.consoleAPICalled' && p.type === 'log') logs.push(p.args.map(a => a.value).join(' '));
     if (message.method === 'Runtime.consoleAPICalled' && ['error', 'assert'].includes(p.type))
       errors.push(`console.${p.type}: ${p.args.map(a => a.value ?? a.description).join(' ')}`);
     if (message.method === 'Runtime.exceptionThrown')
@@ -74,7 +76,7 @@ async function openPage(socket) {
   await send('Log.enable');
   await send('Page.enable');
   await send('Emulation.setDeviceMetricsOverride', { width: 800, height: 800, deviceScaleFactor: 1, mobile: false });
-  return { send, errors };
+  return { send, errors, logs };
 }
 
 async function evaluate(page, expression) {
@@ -83,10 +85,12 @@ async function evaluate(page, expression) {
   return reply.result.value;
 }
 
-// Polls the page every 50 ms until the expression is true; fails with WHAT after the deadline.
+// Polls the page every 50 ms until the expression is true; fails with WHAT after the deadline, and at
+// once when the console shows an error.
 async function waitFor(page, seconds, what, expression) {
   const end = Date.now() + seconds * 1000;
   while (!(await evaluate(page, expression))) {
+    expectNoErrors(page);
     if (Date.now() > end) fail(`${what} did not happen within ${seconds} s`);
     await new Promise(done => setTimeout(done, 50));
   }
@@ -228,12 +232,33 @@ async function test(page, url) {
   expectNoErrors(page);
 }
 
+// The figures of bench/web.sh: from opening the page to its title, five times; then the bench page's
+// HARD replies.
+async function bench(page, url) {
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.send('Page.navigate', { url: 'about:blank' });
+    await openGame(page, url, false);
+    times.push(Math.round(await evaluate(page, 'olvendra.status.titleMs')));
+  }
+  console.log(`from opening the page to its title: ${times.join(', ')} ms`);
+  await page.send('Page.navigate', { url: url.replace(/olvendra\.html$/, 'olvendra-bench.html') });
+  const end = Date.now() + 900 * 1000;
+  while (!page.logs.some(line => line.startsWith('bench: worst'))) {
+    if (Date.now() > end) fail('the bench page did not finish within 900 s');
+    await new Promise(done => setTimeout(done, 200));
+  }
+  for (const line of page.logs) if (line.startsWith('bench: ')) console.log(line.slice(7));
+  expectNoErrors(page);
+}
+
 async function main() {
   const url = 'file://' + resolve(pagePath);
   const { socket, close } = await launch();
   try {
     const page = await openPage(socket);
     if (mode === 'test') await test(page, url);
+    else if (mode === 'bench') await bench(page, url);
     else fail(`unknown mode ${mode}`);
     console.log('PASS');
   } finally {

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The game as a web page in headless Chromium: builds build-web/olvendra.html (scripts/web.sh) and, from
+# the desktop build, the title frame and olvendra-engine; then page_client.mjs opens the page from disk
+# and checks the title pixel for pixel, a game's first move and reply against the engine, a stepped option
+# across a reload, and a console without errors.
+# usage: tests/web/page_test.sh DESKTOP-BUILD-FOLDER   (OLV_WEB_SHOT=FILE.png keeps a screenshot of a game)
+set -u
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(realpath "${1:?usage: $0 DESKTOP-BUILD-FOLDER}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+source "$root/tests/support/xsession.sh" # for `missing`
+
+# 1. What the test needs: emscripten and Chromium from Debian, and a node with a WebSocket client.
+command -v emcc >/dev/null || missing "emscripten is not installed (bash scripts/deps.sh web-test)"
+command -v "${CHROMIUM:-chromium}" >/dev/null || missing "chromium is not installed (bash scripts/deps.sh web-test)"
+node --experimental-websocket -e 'new URL("ws://x"); if (typeof WebSocket != "function") process.exit(1)' \
+    2>/dev/null || missing "node 20 or later with --experimental-websocket is not installed"
+
+# 2. The page, the desktop's title frame and the engine.
+bash "$root/scripts/web.sh" || fail "the page was not built"
+cmake --build "$build" -j"$(nproc)" --target olv_title_frame olvendra-engine >"$work/build.log" 2>&1 ||
+    { tail -n 30 "$work/build.log"; fail "the desktop's tools were not built"; }
+"$build/bin/olv_title_frame" >"$work/title.ppm" || fail "no title frame from the desktop game"
+
+# 3. The page in the browser.
+node --experimental-websocket --no-warnings "$root/tests/web/page_client.mjs" test "$root/build-web/olvendra.html" \
+    "$work/title.ppm" "$build/bin/olvendra-engine" ${OLV_WEB_SHOT:+"$OLV_WEB_SHOT"}
