@@ -33,7 +33,18 @@ async function launch() {
   });
   const socket = new WebSocket(url);
   await new Promise((done, refuse) => { socket.onopen = done; socket.onerror = () => refuse(new Failure('no DevTools connection')); });
-  const close = () => { socket.close(); browser.kill(); rmSync(profile, { recursive: true, force: true }); };
+  // The profile goes once the browser has ended and stopped writing to it.
+  const close = async () => {
+    socket.close();
+    const ended = new Promise(done => browser.once('exit', done));
+    browser.kill();
+    await ended;
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch {
+      // Chromium's helpers may still write to it; page_test.sh's scratch folder goes anyway.
+    }
+  };
   return { socket, close };
 }
 
@@ -126,6 +137,16 @@ async function click(page, x, y, seconds = 30) {
     `olvendra.status.idle && olvendra.status.taken >= ${before + 3}`);
 }
 
+// A finger's tap at game pixel (x, y), as a touch screen makes it.
+async function tap(page, x, y) {
+  const before = await evaluate(page, 'olvendra.status.taken');
+  const at = await pagePoint(page, x, y);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitFor(page, 30, `the game handling the tap at (${x}, ${y})`,
+    `olvendra.status.idle && olvendra.status.taken >= ${before + 2}`);
+}
+
 async function move(page, x, y) {
   const before = await evaluate(page, 'olvendra.status.taken');
   await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...(await pagePoint(page, x, y)) });
@@ -193,9 +214,11 @@ async function test(page, url) {
   if (differing !== 0) fail(`the title differs from the desktop's in ${differing} pixels`);
   console.log(`title: the desktop's frame pixel for pixel, drawn ${Math.round(await evaluate(page, 'olvendra.status.titleMs'))} ms after opening`);
 
-  // 2. The menu; DIFFICULTY LEVEL stepped from MEDIUM to HARD; START; the start message taken away.
-  await click(page, 180, 250);
+  // 2. A tap opens the menu; DIFFICULTY LEVEL stepped from MEDIUM to HARD, with its sound; START; the
+  //    start message taken away.
+  await tap(page, 180, 250);
   await click(page, 180, 150);
+  if ((await evaluate(page, 'olvendra.status.sounds')) === 0) fail('the pressed options line played no sound');
   const stepped = Buffer.from(difficultyLine(await canvasPixels(page)));
   await click(page, 100, 225);
   await click(page, 180, 180);
@@ -223,12 +246,32 @@ async function test(page, url) {
     fail('after the reload the menu shows another DIFFICULTY LEVEL than was chosen');
   console.log('DIFFICULTY LEVEL HARD survived the reload');
 
+  // 5. A game again (kept as a picture when asked), the close box back to the title, and the close box
+  //    of the title ends the game: the settings stay, the frame is dimmed, and a press starts anew.
+  await click(page, 100, 225);
+  await click(page, 180, 180);
   if (shotPath) {
-    await click(page, 100, 225);
-    await click(page, 180, 180);
     const shot = await page.send('Page.captureScreenshot', { format: 'png' });
     writeFileSync(shotPath, Buffer.from(shot.data, 'base64'));
   }
+  await click(page, 349, 11);
+  const before = await canvasPixels(page);
+  if (Buffer.compare(before, title) !== 0) fail('the close box of a game did not lead back to the title');
+  const at = await pagePoint(page, 349, 11);
+  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', button: 'left', buttons: 1, clickCount: 1, ...at });
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', button: 'left', buttons: 0, clickCount: 1, ...at });
+  await waitFor(page, 10, 'the end of the game after the close box of the title', 'olvendra.status.ended');
+  const dimmed = await canvasPixels(page);
+  let darker = 0;
+  for (let i = 0; i < dimmed.length; ++i) if (dimmed[i] < title[i]) darker++;
+  if (darker < dimmed.length * 0.9) fail(`after the end only ${darker} of ${dimmed.length} values are dimmed`);
+  const kept = await evaluate(page, `Array.from(localStorage.getItem('olvend.dat') || '', c => c.charCodeAt(0))`);
+  if (kept.length !== 28 || kept[4] !== 2) fail(`olvend.dat holds [${kept}] after the end`);
+  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', button: 'left', buttons: 1, clickCount: 1, ...at });
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', button: 'left', buttons: 0, clickCount: 1, ...at });
+  await waitFor(page, 30, 'the title again after a press on the ended game',
+    'typeof olvendra == "object" && !olvendra.status.ended && olvendra.status.titleMs > 0 && olvendra.status.idle');
+  console.log('the close box ended the game with the settings kept, and a press started it again');
   expectNoErrors(page);
 }
 
@@ -262,7 +305,7 @@ async function main() {
     else fail(`unknown mode ${mode}`);
     console.log('PASS');
   } finally {
-    close();
+    await close();
   }
 }
 

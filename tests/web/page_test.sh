@@ -25,5 +25,5 @@ cmake --build "$build" -j"$(nproc)" --target olv_title_frame olvendra-engine >"$
 "$build/bin/olv_title_frame" >"$work/title.ppm" || fail "no title frame from the desktop game"
 
 # 3. The page in the browser.
-node --experimental-websocket --no-warnings "$root/tests/web/page_client.mjs" test "$root/build-web/olvendra.html" \
+TMPDIR=$work node --experimental-websocket --no-warnings "$root/tests/web/page_client.mjs" test "$root/build-web/olvendra.html" \
     "$work/title.ppm" "$build/bin/olvendra-engine" ${OLV_WEB_SHOT:+"$OLV_WEB_SHOT"}
