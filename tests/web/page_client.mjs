@@ -2,7 +2,7 @@
 // Node's own WebSocket (node --experimental-websocket), no package.
 // usage: node --experimental-websocket page_client.mjs test PAGE TITLE.ppm ENGINE [SCREENSHOT.png]
 //        node --experimental-websocket page_client.mjs bench PAGE   (olvendra-bench.html beside PAGE)
-// Chromium comes from $CHROMIUM (default /usr/bin/chromium). Prints "PASS" or "FAIL: why" (status 1).
+// Chromium comes from $CHROMIUM (default: chromium on the PATH). Prints "PASS" or "FAIL: why" (status 1).
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -17,7 +17,7 @@ function fail(why) { throw new Failure(why); }
 // 1. The browser: a fresh profile, nothing fetched from the network, the protocol on a free port.
 async function launch() {
   const profile = mkdtempSync(join(tmpdir(), 'olvendra-chromium-'));
-  const browser = spawn(process.env.CHROMIUM || '/usr/bin/chromium', [
+  const browser = spawn(process.env.CHROMIUM || 'chromium', [
     '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
