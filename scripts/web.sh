@@ -26,7 +26,7 @@ quietly() {
 rm -f "$out/host/build.log" "$out/build.log"
 quietly "$out/host" cmake -S "$root/web/host" -B "$out/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 quietly "$out/host" cmake --build "$out/host" -j"$jobs"
-quietly "$out" emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+quietly "$out" emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release \
     -DOLV_HOST_TOOLS="$out/host/bin"
 quietly "$out" cmake --build "$out" -j"$jobs" --target olvendra
 
