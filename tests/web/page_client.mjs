@@ -234,6 +234,10 @@ async function test(page, url) {
   await click(page, 40 + 40 * 2, 40 + 40 * 3, 60);
   const shown = boardOf(await canvasPixels(page));
   if (shown !== expected) fail(`after C4 and the reply ${reply} the board shows\n  ${shown}, expected\n  ${expected}`);
+  if (shotPath) {
+    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(shotPath, Buffer.from(shot.data, 'base64'));
+  }
   console.log(`C4, and the computer replied ${String.fromCharCode(97 + rx)}${ry + 1} as olvendra-engine chose`);
 
   // 4. After a reload the stored settings hold HARD, and the menu shows it.
@@ -246,14 +250,10 @@ async function test(page, url) {
     fail('after the reload the menu shows another DIFFICULTY LEVEL than was chosen');
   console.log('DIFFICULTY LEVEL HARD survived the reload');
 
-  // 5. A game again (kept as a picture when asked), the close box back to the title, and the close box
+  // 5. A game again, the close box back to the title, and the close box
   //    of the title ends the game: the settings stay, the frame is dimmed, and a press starts anew.
   await click(page, 100, 225);
   await click(page, 180, 180);
-  if (shotPath) {
-    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
-    writeFileSync(shotPath, Buffer.from(shot.data, 'base64'));
-  }
   await click(page, 349, 11);
   const before = await canvasPixels(page);
   if (Buffer.compare(before, title) !== 0) fail('the close box of a game did not lead back to the title');

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The game as a web page in headless Chromium: builds build-web/olvendra.html (scripts/web.sh) and, from
 # the desktop build, the title frame and olvendra-engine; then page_client.mjs opens the page from disk
-# and checks the title pixel for pixel, a game's first move and reply against the engine, a stepped option
-# across a reload, and a console without errors.
-# usage: tests/web/page_test.sh DESKTOP-BUILD-FOLDER   (OLV_WEB_SHOT=FILE.png keeps a screenshot of a game)
+# and checks the title pixel for pixel, a tap opening the menu, an option's sound, a game's first move and
+# the computer's reply against the engine, a stepped option across a reload, the end by the title's close
+# box, and a console without errors throughout.
+# usage: tests/web/page_test.sh DESKTOP-BUILD-FOLDER   (OLV_WEB_SHOT=FILE.png keeps a screenshot of the game
+#        after the computer's reply)
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(realpath "${1:?usage: $0 DESKTOP-BUILD-FOLDER}")
