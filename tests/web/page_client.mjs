@@ -1,6 +1,7 @@
 // Drives build-web/olvendra.html in headless Chromium through its DevTools protocol, as a player would:
 // Node's own WebSocket (node --experimental-websocket), no package.
-// usage: node --experimental-websocket page_client.mjs test PAGE TITLE.ppm ENGINE [SCREENSHOT.png]
+// usage: node --experimental-websocket page_client.mjs test PAGE FRAMES-FOLDER ENGINE [SCREENSHOT.png]
+//        (FRAMES-FOLDER: title.ppm and reply.ppm from olv_desktop_frames)
 //        node --experimental-websocket page_client.mjs bench PAGE   (olvendra-bench.html beside PAGE)
 // Chromium comes from $CHROMIUM (default: chromium on the PATH). Prints "PASS" or "FAIL: why" (status 1).
 import { spawn, execFileSync } from 'node:child_process';
@@ -9,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 const size = 360;
-const [mode, pagePath, titlePath, enginePath, shotPath] = process.argv.slice(2);
+const [mode, pagePath, framesPath, enginePath, shotPath] = process.argv.slice(2);
 
 class Failure extends Error {}
 function fail(why) { throw new Failure(why); }
@@ -196,6 +197,17 @@ function expectNoErrors(page) {
   if (page.errors.length > 0) fail(`the page's console shows errors:\n  ${page.errors.join('\n  ')}`);
 }
 
+// How many pixels of the canvas differ from the desktop's frame in the named PPM file.
+function differingPixels(pixels, name) {
+  const frame = readFileSync(join(framesPath, name));
+  const header = frame.length - 3 * size * size; // after the PPM's header
+  let differing = 0;
+  for (let i = 0; i < size * size; ++i) {
+    if (pixels.compare(frame, header + 3 * i, header + 3 * i + 3, 3 * i, 3 * i + 3) !== 0) differing++;
+  }
+  return differing;
+}
+
 // The menu's DIFFICULTY LEVEL line, as the strip of the window it is drawn on.
 function difficultyLine(pixels) {
   return pixels.subarray(3 * size * 143, 3 * size * 157);
@@ -204,13 +216,8 @@ function difficultyLine(pixels) {
 async function test(page, url) {
   // 1. The title equals the desktop's first frame, pixel for pixel.
   await openGame(page, url, false);
-  const desktop = readFileSync(titlePath);
-  const header = desktop.length - 3 * size * size; // after the PPM's header
   const title = await canvasPixels(page);
-  let differing = 0;
-  for (let i = 0; i < size * size; ++i) {
-    if (title.compare(desktop, header + 3 * i, header + 3 * i + 3, 3 * i, 3 * i + 3) !== 0) differing++;
-  }
+  const differing = differingPixels(title, 'title.ppm');
   if (differing !== 0) fail(`the title differs from the desktop's in ${differing} pixels`);
   console.log(`title: the desktop's frame pixel for pixel, drawn ${Math.round(await evaluate(page, 'olvendra.status.titleMs'))} ms after opening`);
 
@@ -232,13 +239,16 @@ async function test(page, url) {
   const [rx, ry] = reply.split(' ').map(Number);
   const expected = play(afterC4, rx, ry, 'O');
   await click(page, 40 + 40 * 2, 40 + 40 * 3, 60);
-  const shown = boardOf(await canvasPixels(page));
+  const replied = await canvasPixels(page);
+  const shown = boardOf(replied);
   if (shown !== expected) fail(`after C4 and the reply ${reply} the board shows\n  ${shown}, expected\n  ${expected}`);
+  const differingAfter = differingPixels(replied, 'reply.ppm');
+  if (differingAfter !== 0) fail(`the frame after the reply differs from the desktop's in ${differingAfter} pixels`);
   if (shotPath) {
     const shot = await page.send('Page.captureScreenshot', { format: 'png' });
     writeFileSync(shotPath, Buffer.from(shot.data, 'base64'));
   }
-  console.log(`C4, and the computer replied ${String.fromCharCode(97 + rx)}${ry + 1} as olvendra-engine chose`);
+  console.log(`C4, and the computer replied ${String.fromCharCode(97 + rx)}${ry + 1} as olvendra-engine chose; the frame is the desktop's`);
 
   // 4. After a reload the stored settings hold HARD, and the menu shows it.
   await openGame(page, url, true);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game as a web page in headless Chromium: builds build-web/olvendra.html (scripts/web.sh) and, from
-# the desktop build, the title frame and olvendra-engine; then page_client.mjs opens the page from disk
-# and checks the title pixel for pixel, a tap opening the menu, an option's sound, a game's first move and
+# the desktop build, the desktop's frames and olvendra-engine; then page_client.mjs opens the page from disk
+# and checks the title and the frame after a reply pixel for pixel, a tap opening the menu, an option's sound, a game's first move and
 # the computer's reply against the engine, a stepped option across a reload, the end by the title's close
 # box, and a console without errors throughout.
 # usage: tests/web/page_test.sh DESKTOP-BUILD-FOLDER   (OLV_WEB_SHOT=FILE.png keeps a screenshot of the game
@@ -20,12 +20,12 @@ command -v "${CHROMIUM:-chromium}" >/dev/null || missing "chromium is not instal
 node --experimental-websocket -e 'new URL("ws://x"); if (typeof WebSocket != "function") process.exit(1)' \
     2>/dev/null || missing "node 20 or later with --experimental-websocket is not installed"
 
-# 2. The page, the desktop's title frame and the engine.
+# 2. The page, the desktop's frames and the engine.
 bash "$root/scripts/web.sh" || fail "the page was not built"
-cmake --build "$build" -j"$(nproc)" --target olv_title_frame olvendra-engine >"$work/build.log" 2>&1 ||
+cmake --build "$build" -j"$(nproc)" --target olv_desktop_frames olvendra-engine >"$work/build.log" 2>&1 ||
     { tail -n 30 "$work/build.log"; fail "the desktop's tools were not built"; }
-"$build/bin/olv_title_frame" >"$work/title.ppm" || fail "no title frame from the desktop game"
+"$build/bin/olv_desktop_frames" "$work" || fail "no frames from the desktop game"
 
 # 3. The page in the browser.
 TMPDIR=$work node --experimental-websocket --no-warnings "$root/tests/web/page_client.mjs" test "$root/build-web/olvendra.html" \
-    "$work/title.ppm" "$build/bin/olvendra-engine" ${OLV_WEB_SHOT:+"$OLV_WEB_SHOT"}
+    "$work" "$build/bin/olvendra-engine" ${OLV_WEB_SHOT:+"$OLV_WEB_SHOT"}
