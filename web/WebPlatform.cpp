@@ -37,6 +37,9 @@ EM_JS(int32_t, olv_storage_read, (const char* name, uint8_t* bytes, int32_t limi
 EM_JS(int32_t, olv_storage_write, (const char* name, const uint8_t* bytes, int32_t size), {
     return olvendra.writeStorage(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
 });
+EM_JS(void, olv_set_icon, (const uint8_t* rgba, int32_t w, int32_t h), {
+    olvendra.setIcon(HEAPU8.slice(rgba, rgba + w * h * 4), w, h);
+});
 EM_JS(void, olv_show_error, (const char* title, const char* message), {
     olvendra.showError(UTF8ToString(title), UTF8ToString(message));
 });
@@ -84,12 +87,19 @@ bool TakeEvent(WebEvent& event) {
 WebPlatform::WebPlatform() = default;
 WebPlatform::~WebPlatform() = default;
 
-bool WebPlatform::LoadSounds(std::string& error) {
+bool WebPlatform::LoadAssets(std::string& error) {
+    Bitmap icon;
+    std::string reason;
+    if (!LoadIconAsset(32, icon, reason)) {
+        error = "The icon \"MAINICON\" is missing or damaged: " + reason;
+        return false;
+    }
+    ToRgba(icon, 0, 0, icon.Width, icon.Height);
+    olv_set_icon(rgba_.data(), icon.Width, icon.Height);
     for (const char* name :
          {"SELECT", "FADE", "MES", "WIN", "LOSE", "NORMAL01", "WOODY01", "PLATE01", "TATAMI01", "MAVRIL01",
           "NORMAL02", "WOODY02", "PLATE02", "TATAMI02", "MAVRIL02"}) {
         Wave wave;
-        std::string reason;
         if (!LoadWaveAsset(name, wave, reason)) {
             error = std::string("The sound \"") + name + "\" is missing or damaged: " + reason;
             return false;
@@ -114,6 +124,11 @@ void WebPlatform::ShowEnded() {
 void WebPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
                                int32_t y) {
     if (!ClipCopy(kWindowSize, kWindowSize, x, y, source.Width, source.Height, sx, sy, w, h)) return;
+    ToRgba(source, sx, sy, w, h);
+    olv_draw(rgba_.data(), w, h, x, y);
+}
+
+void WebPlatform::ToRgba(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h) {
     // The canvas takes red, green, blue and opacity; the bitmap holds blue, green, red.
     rgba_.resize(static_cast<size_t>(w) * h * 4);
     uint8_t* out = rgba_.data();
@@ -126,7 +141,6 @@ void WebPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int
             out[3] = 255;
         }
     }
-    olv_draw(rgba_.data(), w, h, x, y);
 }
 
 void WebPlatform::ProcessMessages() {

@@ -31,9 +31,9 @@ public:
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
-    // Hands every sound to the page's script, which plays it through Web Audio once the player has
-    // pressed. False with a message naming the sound that cannot be loaded.
-    bool LoadSounds(std::string& error);
+    // Gives the page the game's icon and hands every sound to the page's script, which plays it through
+    // Web Audio once the player has pressed. False with a message naming the asset that cannot be loaded.
+    bool LoadAssets(std::string& error);
     // Draws the first frame and handles the page's events until Close.
     void Run();
     // The page shows the last frame dimmed, with "Click to play again".
@@ -62,6 +62,8 @@ private:
     // Runs the handlers of the events queued now; those that arrive meanwhile wait for the next call.
     void DispatchQueued();
     void Dispatch(const WebEvent& event);
+    // The w x h rectangle at (sx, sy) of source in rgba_, as the page's canvases take it.
+    void ToRgba(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h);
 
     WindowEvents* sink_ = nullptr;
     bool closing_ = false;

@@ -21,7 +21,7 @@ int main() {
     olv::WebPlatform platform;
     gPlatform = &platform;
     std::string error;
-    if (!platform.LoadSounds(error)) {
+    if (!platform.LoadAssets(error)) {
         platform.ShowError("Olvendra cannot start", error);
         return 1;
     }

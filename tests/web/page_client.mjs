@@ -2,6 +2,7 @@
 // Node's own WebSocket (node --experimental-websocket), no package.
 // usage: node --experimental-websocket page_client.mjs test PAGE FRAMES-FOLDER ENGINE [SCREENSHOT.png]
 //        (FRAMES-FOLDER: title.ppm and reply.ppm from olv_desktop_frames)
+//        node --experimental-websocket page_client.mjs served URL FRAMES-FOLDER
 //        node --experimental-websocket page_client.mjs bench PAGE   (olvendra-bench.html beside PAGE)
 // Chromium comes from $CHROMIUM (default: chromium on the PATH). Prints "PASS" or "FAIL: why" (status 1).
 import { spawn, execFileSync } from 'node:child_process';
@@ -285,6 +286,19 @@ async function test(page, url) {
   expectNoErrors(page);
 }
 
+// The page from a static web server: the title is the desktop's, the menu opens, the tab shows the game's
+// icon, and nothing is asked of the server but the page (page_test.sh reads the server's log).
+async function served(page, url) {
+  await openGame(page, url, false);
+  const differing = differingPixels(await canvasPixels(page), 'title.ppm');
+  if (differing !== 0) fail(`served, the title differs from the desktop's in ${differing} pixels`);
+  await tap(page, 180, 250);
+  const icon = await evaluate(page, `document.getElementById('icon').href`);
+  if (!icon.startsWith('data:image/png')) fail(`the page's icon is ${icon.slice(0, 40)}`);
+  expectNoErrors(page);
+  console.log('served by a web server: the title is the desktop\'s and the menu opens');
+}
+
 // The figures of bench/web.sh: from opening the page to its title, five times; then the bench page's
 // HARD replies.
 async function bench(page, url) {
@@ -306,12 +320,13 @@ async function bench(page, url) {
 }
 
 async function main() {
-  const url = 'file://' + resolve(pagePath);
+  const url = /^https?:/.test(pagePath) ? pagePath : 'file://' + resolve(pagePath);
   const { socket, close } = await launch();
   try {
     const page = await openPage(socket);
     if (mode === 'test') await test(page, url);
     else if (mode === 'bench') await bench(page, url);
+    else if (mode === 'served') await served(page, url);
     else fail(`unknown mode ${mode}`);
     console.log('PASS');
   } finally {
