@@ -127,14 +127,18 @@ async function canvasPixels(page) {
   return Buffer.from(text, 'base64');
 }
 
-// A press and release of the left button at game pixel (x, y), as the mouse would make it; returns when
-// the game has handled it and waits for input again.
-async function click(page, x, y, seconds = 30) {
-  const before = await evaluate(page, 'olvendra.status.taken');
+// The mouse moved to game pixel (x, y), and a press and release of its left button there: three events.
+async function pressAndRelease(page, x, y) {
   const at = await pagePoint(page, x, y);
   await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...at });
   await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', button: 'left', buttons: 1, clickCount: 1, ...at });
   await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', button: 'left', buttons: 0, clickCount: 1, ...at });
+}
+
+// A click at game pixel (x, y); returns when the game has handled it and waits for input again.
+async function click(page, x, y, seconds = 30) {
+  const before = await evaluate(page, 'olvendra.status.taken');
+  await pressAndRelease(page, x, y);
   await waitFor(page, seconds, `the game handling the press at (${x}, ${y})`,
     `olvendra.status.idle && olvendra.status.taken >= ${before + 3}`);
 }
@@ -194,6 +198,19 @@ function play(board, x, y, disc) {
   return squares.join('');
 }
 
+// The squares where `disc` may play, as [x, y]: those where it turns at least one disc.
+function legalSquares(board, disc) {
+  const squares = [];
+  for (let i = 0; i < 64; ++i) {
+    if (board[i] !== '-') continue;
+    const after = play(board, i % 8, Math.floor(i / 8), disc);
+    let changed = 0;
+    for (let k = 0; k < 64; ++k) if (after[k] !== board[k]) changed++;
+    if (changed > 1) squares.push([i % 8, Math.floor(i / 8)]);
+  }
+  return squares;
+}
+
 function expectNoErrors(page) {
   if (page.errors.length > 0) fail(`the page's console shows errors:\n  ${page.errors.join('\n  ')}`);
 }
@@ -239,7 +256,14 @@ async function test(page, url) {
   const reply = execFileSync(enginePath, ['choose', afterC4, '1', '1', '0', '2']).toString().trim();
   const [rx, ry] = reply.split(' ').map(Number);
   const expected = play(afterC4, rx, ry, 'O');
-  await click(page, 40 + 40 * 2, 40 + 40 * 3, 60);
+  //    A second press, on a square black could take after the reply, is made while the game is busy
+  //    with C4: the game handles it during the computer's turn, where it is lost, as on the desktop,
+  //    instead of playing it afterwards as black's next move.
+  const [lx, ly] = legalSquares(expected, 'X')[0];
+  const taken = await evaluate(page, 'olvendra.status.taken');
+  await pressAndRelease(page, 40 + 40 * 2, 40 + 40 * 3);
+  await pressAndRelease(page, 40 + 40 * lx, 40 + 40 * ly);
+  await waitFor(page, 60, 'the reply to C4', `olvendra.status.idle && olvendra.status.taken >= ${taken + 6}`);
   const replied = await canvasPixels(page);
   const shown = boardOf(replied);
   if (shown !== expected) fail(`after C4 and the reply ${reply} the board shows\n  ${shown}, expected\n  ${expected}`);
