@@ -14,6 +14,7 @@
 #include "ai/BitboardSearch.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/ExactSearch.h"
+#include "bench/BenchPositions.h"
 #include "bench/DispatchHook.h"
 #include "tests/ai/Positions.h"
 #include "tools/engine/EngineCommands.h"
@@ -63,44 +64,6 @@ struct BenchPosition {
     uint64_t exactNodes = 0; // of the game's search
 };
 
-// A random legal move for the side to move (the side must have one); rng() % n is the same everywhere.
-void PlayRandomMove(GameCore& game, std::mt19937& rng) {
-    const uint64_t own = DiscsOf(game, game.MoverColour());
-    const uint64_t opp = DiscsOf(game, -game.MoverColour());
-    uint64_t moves = LegalMoves(own, opp);
-    for (uint32_t skip = rng() % static_cast<uint32_t>(PopCount(moves)); skip > 0; --skip) moves &= moves - 1;
-    const int32_t square = LowestBit(moves);
-    MoveRecord record;
-    GameCore::InitMove(record, square / 8, square % 8);
-    game.FlipAll(record);
-    game.PutDisc(square / 8, square % 8);
-    ++game.MoveCount;
-}
-
-// Plays random games until one reaches `moves` moves with the side to move able to move.
-ComputerPlayer PositionAfter(int32_t arrangement, int32_t moves, std::mt19937& rng) {
-    for (;;) {
-        ComputerPlayer game;
-        game.Arrangement = arrangement;
-        game.ResetBoard();
-        bool over = false;
-        while (!over && game.MoveCount < moves) {
-            if (!game.SideCanMove()) game.Turn ^= 1;
-            if (!game.SideCanMove()) over = true;
-            if (!over) PlayRandomMove(game, rng);
-        }
-        if (!over && game.SideCanMove()) return game;
-    }
-}
-
-// Sets up `game` as ComputerTurn does before its root call, the computer being the side to move.
-void SetStrength(ComputerPlayer& game, int32_t difficulty) {
-    game.ComputerIsBlack = game.Turn == 0;
-    game.Difficulty = difficulty;
-    game.SearchDepth = DepthTable[difficulty];
-    game.SearchDepth = game.RootDepth();
-}
-
 uint64_t NodesOf(ComputerPlayer game, bool reference) {
     game.SearchNodes = 0;
     if (reference) {
@@ -111,27 +74,13 @@ uint64_t NodesOf(ComputerPlayer game, bool reference) {
     return game.SearchNodes;
 }
 
-// Every phase (after 0, 4, ..., 56 moves and one move later, so the computer plays either colour),
-// both arrangements, the three strengths; from move 48 MEDIUM searches 6 plies and HARD 12.
 std::vector<BenchPosition> BenchPositions() {
-    std::mt19937 rng(20240601);
     std::vector<BenchPosition> positions;
-    for (int32_t phase = 0; phase <= 56; phase += 4) {
-        for (int32_t extra = 0; extra < 2; ++extra) {
-            const int32_t arrangement = (phase / 4 + extra) % 2;
-            const ComputerPlayer start = PositionAfter(arrangement, phase + extra, rng);
-            for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
-                BenchPosition p{"", start};
-                SetStrength(p.game, difficulty);
-                const char* names[] = {"EASY", "MEDIUM", "HARD"};
-                p.label = std::string(names[difficulty]) + " move " + std::to_string(p.game.MoveCount) +
-                          (p.game.ComputerIsBlack ? " black " : " white ") +
-                          std::to_string(p.game.SearchDepth) + " plies";
-                p.nodes = NodesOf(p.game, true);
-                p.exactNodes = NodesOf(p.game, false);
-                positions.push_back(p);
-            }
-        }
+    for (const BenchStart& start : BenchStarts()) {
+        BenchPosition p{start.Label, start.Game};
+        p.nodes = NodesOf(p.game, true);
+        p.exactNodes = NodesOf(p.game, false);
+        positions.push_back(p);
     }
     return positions;
 }

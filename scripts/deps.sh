@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing for building the game, and with "test" for testing it or
-# with "package" for making its Debian package.
+# Installs the Debian packages that are missing for building the game, and with "test" for testing it
+# (the web page too),
+# with "package" for making its Debian package, with "web" for building the web page or with "web-test"
+# for building and testing it.
 # Prints one line when it installs something; apt's own output goes to a log that is shown on failure.
 set -euo pipefail
 
@@ -11,8 +13,11 @@ case "${1:-}" in
     test)
         packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl
                    "${package_tools[@]}" lintian appstream mandoc groff-base debootstrap
-                   desktop-file-utils clang libclang-rt-dev) ;;
+                   desktop-file-utils clang libclang-rt-dev emscripten chromium) ;;
     package) packages+=("${package_tools[@]}") ;;
+    # The web page: Emscripten, and for its tests a headless browser.
+    web) packages+=(emscripten) ;;
+    web-test) packages+=(emscripten chromium) ;;
 esac
 
 missing=()

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite; then a brief run of the
 # settings fuzz target, and the whole suite again under the sanitizers. Each stage prints a heading; the
-# builds' own output goes to a log in their folder that is shown when a build fails. The fuzz and
-# sanitizer builds are made at a lower priority while the first suite runs: its real-window tests mostly
-# wait for the game's animations and leave the processors free.
+# builds' own output goes to a log in their folder that is shown when a build fails. Last, the game as
+# one web page in headless Chromium. The fuzz, sanitizer and web builds are made at a lower priority while
+# the first suite runs: its real-window tests mostly wait for the game's animations and leave the
+# processors free.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
-stages=4
+stages=5
 
 stage() { printf '\n=== Stage %d of %d: %s\n' "$1" "$stages" "$2"; }
 
@@ -40,13 +41,13 @@ stage 1 "packages"
 bash "$root/scripts/deps.sh" test
 echo "all packages present"
 
-# 2. The normal build and the whole suite; meanwhile, at a lower priority, the fuzz and sanitizer builds,
-#    each leaving its status in FOLDER.status.
+# 2. The normal build and the whole suite; meanwhile, at a lower priority, the fuzz, sanitizer and web
+#    builds, each leaving its status in FOLDER.status.
 stage 2 "build and the whole test suite"
 status=0
 build "$root/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=$?
 built "$root/build" "$status"
-rm -f "$root/build-fuzz.status" "$root/build-asan.status"
+rm -f "$root/build-fuzz.status" "$root/build-asan.status" "$root/build-web.status"
 set -m # a process group of their own, so that an early end of this script ends them too
 (
     renice -n 10 "$BASHPID" >/dev/null
@@ -57,6 +58,10 @@ set -m # a process group of their own, so that an early end of this script ends 
     status=0
     build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON || status=$?
     echo "$status" >"$root/build-asan.status"
+    status=0
+    mkdir -p "$root/build-web"
+    bash "$root/scripts/web.sh" >"$root/build-web/build-all.log" 2>&1 || status=$?
+    echo "$status" >"$root/build-web.status"
 ) &
 later_builds=$!
 set +m
@@ -95,5 +100,10 @@ stage 4 "the whole test suite under the sanitizers"
 wait_for_build "$root/build-asan"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" suite "$root/build-asan"
+
+# 5. The game as one web page, built from the sources and played in headless Chromium.
+stage 5 "the web page in headless Chromium"
+wait_for_build "$root/build-web"
+bash "$root/tests/web/page_test.sh" "$root/build"
 
 printf '\nstages: %d passed, 0 failed\n' "$stages"

@@ -1,0 +1,364 @@
+// Drives build-web/olvendra.html in headless Chromium through its DevTools protocol, as a player would:
+// Node's own WebSocket (node --experimental-websocket), no package.
+// usage: node --experimental-websocket page_client.mjs test PAGE FRAMES-FOLDER ENGINE [SCREENSHOT.png]
+//        (FRAMES-FOLDER: title.ppm and reply.ppm from olv_desktop_frames)
+//        node --experimental-websocket page_client.mjs served URL FRAMES-FOLDER
+//        node --experimental-websocket page_client.mjs bench PAGE   (olvendra-bench.html beside PAGE)
+// Chromium comes from $CHROMIUM (default: chromium on the PATH). Prints "PASS" or "FAIL: why" (status 1).
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+const size = 360;
+const [mode, pagePath, framesPath, enginePath, shotPath] = process.argv.slice(2);
+
+class Failure extends Error {}
+function fail(why) { throw new Failure(why); }
+
+// 1. The browser: a fresh profile, nothing fetched from the network, the protocol on a free port.
+async function launch() {
+  const profile = mkdtempSync(join(tmpdir(), 'olvendra-chromium-'));
+  const browser = spawn(process.env.CHROMIUM || 'chromium', [
+    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const url = await new Promise((done, refuse) => {
+    let text = '';
+    const timer = setTimeout(() => refuse(new Failure(`Chromium did not start within 30 s:\n${text}`)), 30000);
+    browser.stderr.on('data', chunk => {
+      text += chunk;
+      const found = /DevTools listening on (ws:\/\/\S+)/.exec(text);
+      if (found) { clearTimeout(timer); done(found[1]); }
+    });
+    browser.on('exit', code => refuse(new Failure(`Chromium ended at start (status ${code}):\n${text}`)));
+  });
+  const socket = new WebSocket(url);
+  await new Promise((done, refuse) => { socket.onopen = done; socket.onerror = () => refuse(new Failure('no DevTools connection')); });
+  // The profile goes once the browser has ended and stopped writing to it.
+  const close = async () => {
+    socket.close();
+    const ended = new Promise(done => browser.once('exit', done));
+    browser.kill();
+    await ended;
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    } catch {
+      // Chromium's helpers may still write to it; page_test.sh's scratch folder goes anyway.
+    }
+  };
+  return { socket, close };
+}
+
+// 2. One page of that browser: commands, events, and the page's console.
+async function openPage(socket) {
+  let next = 1;
+  const waiting = new Map();
+  const listeners = [];
+  socket.onmessage = event => {
+    const message = JSON.parse(event.data);
+    if (message.id && waiting.has(message.id)) {
+      const { done, refuse, method } = waiting.get(message.id);
+      waiting.delete(message.id);
+      if (message.error) refuse(new Failure(`${method}: ${message.error.message}`));
+      else done(message.result);
+    } else if (message.method) {
+      for (const listener of listeners) listener(message);
+    }
+  };
+  let sessionId;
+  const send = (method, params = {}) => new Promise((done, refuse) => {
+    const id = next++;
+    waiting.set(id, { done, refuse, method });
+    socket.send(JSON.stringify({ id, method, params, sessionId }));
+  });
+  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+  ({ sessionId } = await send('Target.attachToTarget', { targetId, flatten: true }));
+  const errors = [];
+  const logs = [];
+  listeners.push(message => {
+    const p = message.params;
+    if (message.method === 'Runtime.consoleAPICalled' && p.type === 'log') logs.push(p.args.map(a => a.value).join(' '));
+    if (message.method === 'Runtime.consoleAPICalled' && ['error', 'assert'].includes(p.type))
+      errors.push(`console.${p.type}: ${p.args.map(a => a.value ?? a.description).join(' ')}`);
+    if (message.method === 'Runtime.exceptionThrown')
+      errors.push(`exception: ${p.exceptionDetails.exception?.description ?? p.exceptionDetails.text}`);
+    if (message.method === 'Log.entryAdded' && p.entry.level === 'error') errors.push(`log: ${p.entry.text}`);
+  });
+  await send('Runtime.enable');
+  await send('Log.enable');
+  await send('Page.enable');
+  await send('Emulation.setDeviceMetricsOverride', { width: 800, height: 800, deviceScaleFactor: 1, mobile: false });
+  return { send, errors, logs };
+}
+
+async function evaluate(page, expression) {
+  const reply = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+  if (reply.exceptionDetails) fail(`${expression}: ${reply.exceptionDetails.exception?.description ?? reply.exceptionDetails.text}`);
+  return reply.result.value;
+}
+
+// Polls the page every 50 ms until the expression is true; fails with WHAT after the deadline, and at
+// once when the console shows an error.
+async function waitFor(page, seconds, what, expression) {
+  const end = Date.now() + seconds * 1000;
+  while (!(await evaluate(page, expression))) {
+    expectNoErrors(page);
+    if (Date.now() > end) fail(`${what} did not happen within ${seconds} s`);
+    await new Promise(done => setTimeout(done, 50));
+  }
+}
+
+// The page is loaded and the game waits for input with its title on the canvas.
+async function openGame(page, url, reload) {
+  if (reload) await page.send('Page.reload');
+  else await page.send('Page.navigate', { url });
+  await waitFor(page, 30, 'the title', 'typeof olvendra == "object" && olvendra.status.titleMs > 0 && olvendra.status.idle');
+}
+
+// The canvas's own pixels, red, green, blue.
+async function canvasPixels(page) {
+  const text = await evaluate(page, `(() => {
+    const data = document.getElementById('game').getContext('2d').getImageData(0, 0, ${size}, ${size}).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 4) s += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return btoa(s);
+  })()`);
+  return Buffer.from(text, 'base64');
+}
+
+// The mouse moved to game pixel (x, y), and a press and release of its left button there: three events.
+async function pressAndRelease(page, x, y) {
+  const at = await pagePoint(page, x, y);
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...at });
+  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', button: 'left', buttons: 1, clickCount: 1, ...at });
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', button: 'left', buttons: 0, clickCount: 1, ...at });
+}
+
+// A click at game pixel (x, y); returns when the game has handled it and waits for input again.
+async function click(page, x, y, seconds = 30) {
+  const before = await evaluate(page, 'olvendra.status.taken');
+  await pressAndRelease(page, x, y);
+  await waitFor(page, seconds, `the game handling the press at (${x}, ${y})`,
+    `olvendra.status.idle && olvendra.status.taken >= ${before + 3}`);
+}
+
+// A finger's tap at game pixel (x, y), as a touch screen makes it.
+async function tap(page, x, y) {
+  const before = await evaluate(page, 'olvendra.status.taken');
+  const at = await pagePoint(page, x, y);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await waitFor(page, 30, `the game handling the tap at (${x}, ${y})`,
+    `olvendra.status.idle && olvendra.status.taken >= ${before + 2}`);
+}
+
+async function move(page, x, y) {
+  const before = await evaluate(page, 'olvendra.status.taken');
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...(await pagePoint(page, x, y)) });
+  await waitFor(page, 10, `the game handling the move to (${x}, ${y})`,
+    `olvendra.status.idle && olvendra.status.taken > ${before}`);
+}
+
+// The middle of game pixel (x, y) in the page's coordinates, at whatever scale the canvas is shown.
+async function pagePoint(page, x, y) {
+  const r = await evaluate(page, `(() => { const r = document.getElementById('game').getBoundingClientRect();
+    return { left: r.left, top: r.top, scale: r.width / ${size} }; })()`);
+  return { x: r.left + (x + 0.5) * r.scale, y: r.top + (y + 0.5) * r.scale };
+}
+
+// What each square shows, rows from the top: X a black disc, O a white one, - the board's cloth.
+function boardOf(pixels) {
+  let board = '';
+  for (let y = 0; y < 8; ++y) {
+    for (let x = 0; x < 8; ++x) {
+      const i = 3 * ((40 + 40 * y) * size + 40 + 40 * x);
+      const [r, g, b] = [pixels[i], pixels[i + 1], pixels[i + 2]];
+      board += g > r + 30 && g > b + 30 ? '-' : (r + g + b) / 3 < 128 ? 'X' : 'O';
+    }
+  }
+  return board;
+}
+
+// The board after `disc` plays (x, y): every line of the other colour closed by one of `disc` turns.
+function play(board, x, y, disc) {
+  const squares = board.split('');
+  const other = disc === 'X' ? 'O' : 'X';
+  squares[8 * y + x] = disc;
+  for (const [dx, dy] of [[1, 0], [-1, 0], [0, 1], [0, -1], [1, 1], [1, -1], [-1, 1], [-1, -1]]) {
+    const run = [];
+    let [cx, cy] = [x + dx, y + dy];
+    while (cx >= 0 && cx < 8 && cy >= 0 && cy < 8 && squares[8 * cy + cx] === other) {
+      run.push(8 * cy + cx);
+      cx += dx;
+      cy += dy;
+    }
+    if (cx >= 0 && cx < 8 && cy >= 0 && cy < 8 && squares[8 * cy + cx] === disc) for (const i of run) squares[i] = disc;
+  }
+  return squares.join('');
+}
+
+// The squares where `disc` may play, as [x, y]: those where it turns at least one disc.
+function legalSquares(board, disc) {
+  const squares = [];
+  for (let i = 0; i < 64; ++i) {
+    if (board[i] !== '-') continue;
+    const after = play(board, i % 8, Math.floor(i / 8), disc);
+    let changed = 0;
+    for (let k = 0; k < 64; ++k) if (after[k] !== board[k]) changed++;
+    if (changed > 1) squares.push([i % 8, Math.floor(i / 8)]);
+  }
+  return squares;
+}
+
+function expectNoErrors(page) {
+  if (page.errors.length > 0) fail(`the page's console shows errors:\n  ${page.errors.join('\n  ')}`);
+}
+
+// How many pixels of the canvas differ from the desktop's frame in the named PPM file.
+function differingPixels(pixels, name) {
+  const frame = readFileSync(join(framesPath, name));
+  const header = frame.length - 3 * size * size; // after the PPM's header
+  let differing = 0;
+  for (let i = 0; i < size * size; ++i) {
+    if (pixels.compare(frame, header + 3 * i, header + 3 * i + 3, 3 * i, 3 * i + 3) !== 0) differing++;
+  }
+  return differing;
+}
+
+// The menu's DIFFICULTY LEVEL line, as the strip of the window it is drawn on.
+function difficultyLine(pixels) {
+  return pixels.subarray(3 * size * 143, 3 * size * 157);
+}
+
+async function test(page, url) {
+  // 1. The title equals the desktop's first frame, pixel for pixel.
+  await openGame(page, url, false);
+  const title = await canvasPixels(page);
+  const differing = differingPixels(title, 'title.ppm');
+  if (differing !== 0) fail(`the title differs from the desktop's in ${differing} pixels`);
+  console.log(`title: the desktop's frame pixel for pixel, drawn ${Math.round(await evaluate(page, 'olvendra.status.titleMs'))} ms after opening`);
+
+  // 2. A tap opens the menu; DIFFICULTY LEVEL stepped from MEDIUM to HARD, with its sound; START; the
+  //    start message taken away.
+  await tap(page, 180, 250);
+  await click(page, 180, 150);
+  if ((await evaluate(page, 'olvendra.status.sounds')) === 0) fail('the pressed options line played no sound');
+  const stepped = Buffer.from(difficultyLine(await canvasPixels(page)));
+  await click(page, 100, 225);
+  await click(page, 180, 180);
+  const start = boardOf(await canvasPixels(page));
+  if ((start.match(/X/g) || []).length !== 2 || (start.match(/O/g) || []).length !== 2)
+    fail(`the board at the start shows ${start}`);
+
+  // 3. C4 for black, and the computer's (white's) reply equals the engine's choice at HARD.
+  const afterC4 = play(start, 2, 3, 'X');
+  const reply = execFileSync(enginePath, ['choose', afterC4, '1', '1', '0', '2']).toString().trim();
+  const [rx, ry] = reply.split(' ').map(Number);
+  const expected = play(afterC4, rx, ry, 'O');
+  //    A second press, on a square black could take after the reply, is made while the game is busy
+  //    with C4: the game handles it during the computer's turn, where it is lost, as on the desktop,
+  //    instead of playing it afterwards as black's next move.
+  const [lx, ly] = legalSquares(expected, 'X')[0];
+  const taken = await evaluate(page, 'olvendra.status.taken');
+  await pressAndRelease(page, 40 + 40 * 2, 40 + 40 * 3);
+  await pressAndRelease(page, 40 + 40 * lx, 40 + 40 * ly);
+  await waitFor(page, 60, 'the reply to C4', `olvendra.status.idle && olvendra.status.taken >= ${taken + 6}`);
+  const replied = await canvasPixels(page);
+  const shown = boardOf(replied);
+  if (shown !== expected) fail(`after C4 and the reply ${reply} the board shows\n  ${shown}, expected\n  ${expected}`);
+  const differingAfter = differingPixels(replied, 'reply.ppm');
+  if (differingAfter !== 0) fail(`the frame after the reply differs from the desktop's in ${differingAfter} pixels`);
+  if (shotPath) {
+    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(shotPath, Buffer.from(shot.data, 'base64'));
+  }
+  console.log(`C4, and the computer replied ${String.fromCharCode(97 + rx)}${ry + 1} as olvendra-engine chose; the frame is the desktop's`);
+
+  // 4. After a reload the stored settings hold HARD, and the menu shows it.
+  await openGame(page, url, true);
+  const stored = await evaluate(page, `Array.from(localStorage.getItem('olvend.dat') || '', c => c.charCodeAt(0))`);
+  if (stored.length !== 28 || stored[4] !== 2) fail(`olvend.dat holds [${stored}] after the reload`);
+  await click(page, 180, 250);
+  await move(page, 180, 150);
+  if (Buffer.compare(Buffer.from(difficultyLine(await canvasPixels(page))), stepped) !== 0)
+    fail('after the reload the menu shows another DIFFICULTY LEVEL than was chosen');
+  console.log('DIFFICULTY LEVEL HARD survived the reload');
+
+  // 5. A game again, the close box back to the title, and the close box
+  //    of the title ends the game: the settings stay, the frame is dimmed, and a press starts anew.
+  await click(page, 100, 225);
+  await click(page, 180, 180);
+  await click(page, 349, 11);
+  const before = await canvasPixels(page);
+  if (Buffer.compare(before, title) !== 0) fail('the close box of a game did not lead back to the title');
+  const at = await pagePoint(page, 349, 11);
+  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', button: 'left', buttons: 1, clickCount: 1, ...at });
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', button: 'left', buttons: 0, clickCount: 1, ...at });
+  await waitFor(page, 10, 'the end of the game after the close box of the title', 'olvendra.status.ended');
+  const dimmed = await canvasPixels(page);
+  let darker = 0;
+  for (let i = 0; i < dimmed.length; ++i) if (dimmed[i] < title[i]) darker++;
+  if (darker < dimmed.length * 0.9) fail(`after the end only ${darker} of ${dimmed.length} values are dimmed`);
+  const kept = await evaluate(page, `Array.from(localStorage.getItem('olvend.dat') || '', c => c.charCodeAt(0))`);
+  if (kept.length !== 28 || kept[4] !== 2) fail(`olvend.dat holds [${kept}] after the end`);
+  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', button: 'left', buttons: 1, clickCount: 1, ...at });
+  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', button: 'left', buttons: 0, clickCount: 1, ...at });
+  await waitFor(page, 30, 'the title again after a press on the ended game',
+    'typeof olvendra == "object" && !olvendra.status.ended && olvendra.status.titleMs > 0 && olvendra.status.idle');
+  console.log('the close box ended the game with the settings kept, and a press started it again');
+  expectNoErrors(page);
+}
+
+// The page from a static web server: the title is the desktop's, the menu opens, the tab shows the game's
+// icon, and nothing is asked of the server but the page (page_test.sh reads the server's log).
+async function served(page, url) {
+  await openGame(page, url, false);
+  const differing = differingPixels(await canvasPixels(page), 'title.ppm');
+  if (differing !== 0) fail(`served, the title differs from the desktop's in ${differing} pixels`);
+  await tap(page, 180, 250);
+  const icon = await evaluate(page, `document.getElementById('icon').href`);
+  if (!icon.startsWith('data:image/png')) fail(`the page's icon is ${icon.slice(0, 40)}`);
+  expectNoErrors(page);
+  console.log('served by a web server: the title is the desktop\'s and the menu opens');
+}
+
+// The figures of bench/web.sh: from opening the page to its title, five times; then the bench page's
+// HARD replies.
+async function bench(page, url) {
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    await page.send('Page.navigate', { url: 'about:blank' });
+    await openGame(page, url, false);
+    times.push(Math.round(await evaluate(page, 'olvendra.status.titleMs')));
+  }
+  console.log(`from opening the page to its title: ${times.join(', ')} ms`);
+  await page.send('Page.navigate', { url: url.replace(/olvendra\.html$/, 'olvendra-bench.html') });
+  const end = Date.now() + 900 * 1000;
+  while (!page.logs.some(line => line.startsWith('bench: worst'))) {
+    if (Date.now() > end) fail('the bench page did not finish within 900 s');
+    await new Promise(done => setTimeout(done, 200));
+  }
+  for (const line of page.logs) if (line.startsWith('bench: ')) console.log(line.slice(7));
+  expectNoErrors(page);
+}
+
+async function main() {
+  const url = /^https?:/.test(pagePath) ? pagePath : 'file://' + resolve(pagePath);
+  const { socket, close } = await launch();
+  try {
+    const page = await openPage(socket);
+    if (mode === 'test') await test(page, url);
+    else if (mode === 'bench') await bench(page, url);
+    else if (mode === 'served') await served(page, url);
+    else fail(`unknown mode ${mode}`);
+    console.log('PASS');
+  } finally {
+    await close();
+  }
+}
+
+main().catch(error => {
+  console.log(error instanceof Failure ? `FAIL: ${error.message}` : `FAIL: ${error.stack}`);
+  process.exit(1);
+});

@@ -1,0 +1,221 @@
+// The game's services in a web page: the canvas, the page's events, waits, Web Audio and local storage.
+// The page's script (shell.html) keeps the canvas, the event queue, the sounds and the storage; the calls
+// below are the whole of what passes between it and the game.
+#include "web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include "app/platform/Assets.h"
+
+// clang-format off
+EM_JS(int32_t, olv_take_event, (int32_t* fields), {
+    return olvendra.takeEvent(HEAP32, fields >> 2);
+});
+// Suspends the game until the page's script has queued an event.
+EM_ASYNC_JS(void, olv_wait_for_event, (), {
+    await olvendra.waitForEvent();
+});
+// Lets the page run (deliver input, show what was drawn) and comes back as soon as it has.
+EM_ASYNC_JS(void, olv_yield, (), {
+    await olvendra.yieldToPage();
+});
+EM_ASYNC_JS(void, olv_sleep, (int32_t ms), {
+    await new Promise(resolve => setTimeout(resolve, ms));
+});
+EM_JS(void, olv_draw, (const uint8_t* rgba, int32_t w, int32_t h, int32_t x, int32_t y), {
+    olvendra.draw(HEAPU8.slice(rgba, rgba + w * h * 4), w, h, x, y);
+});
+EM_JS(void, olv_add_sound, (const char* name, const uint8_t* samples, int32_t count, int32_t rate), {
+    olvendra.addSound(UTF8ToString(name), HEAPU8.slice(samples, samples + count), rate);
+});
+EM_JS(void, olv_play_sound, (const char* name), {
+    olvendra.playSound(UTF8ToString(name));
+});
+EM_JS(int32_t, olv_storage_read, (const char* name, uint8_t* bytes, int32_t limit), {
+    return olvendra.readStorage(UTF8ToString(name), HEAPU8, bytes, limit);
+});
+EM_JS(int32_t, olv_storage_write, (const char* name, const uint8_t* bytes, int32_t size), {
+    return olvendra.writeStorage(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+});
+EM_JS(void, olv_set_icon, (const uint8_t* rgba, int32_t w, int32_t h), {
+    olvendra.setIcon(HEAPU8.slice(rgba, rgba + w * h * 4), w, h);
+});
+EM_JS(void, olv_show_error, (const char* title, const char* message), {
+    olvendra.showError(UTF8ToString(title), UTF8ToString(message));
+});
+EM_JS(void, olv_show_ended, (), {
+    olvendra.showEnded();
+});
+// clang-format on
+
+namespace olv {
+namespace {
+
+// During a search the page gets its turn once 2 ms have passed, as the desktop's window does.
+constexpr double kDispatchEveryMs = 2.0;
+
+// The reasons the page's script gives for a storage failure.
+constexpr int32_t kStorageMissing = -1;
+
+bool ToMouseButton(int32_t code, MouseButton& button) {
+    switch (code) {
+    case 0:
+        button = MouseButton::Left;
+        return true;
+    case 1:
+        button = MouseButton::Middle;
+        return true;
+    case 2:
+        button = MouseButton::Right;
+        return true;
+    default:
+        return false; // the side buttons mean nothing to the game
+    }
+}
+
+bool TakeEvent(WebEvent& event) {
+    int32_t fields[3] = {0, 0, 0};
+    event.Kind = static_cast<WebEventKind>(olv_take_event(fields));
+    event.A = fields[0];
+    event.B = fields[1];
+    event.C = fields[2];
+    return event.Kind != WebEventKind::None;
+}
+
+} // namespace
+
+WebPlatform::WebPlatform() = default;
+WebPlatform::~WebPlatform() = default;
+
+bool WebPlatform::LoadAssets(std::string& error) {
+    Bitmap icon;
+    std::string reason;
+    if (!LoadIconAsset(32, icon, reason)) {
+        error = "The icon \"MAINICON\" is missing or damaged: " + reason;
+        return false;
+    }
+    ToRgba(icon, 0, 0, icon.Width, icon.Height);
+    olv_set_icon(rgba_.data(), icon.Width, icon.Height);
+    for (const char* name :
+         {"SELECT", "FADE", "MES", "WIN", "LOSE", "NORMAL01", "WOODY01", "PLATE01", "TATAMI01", "MAVRIL01",
+          "NORMAL02", "WOODY02", "PLATE02", "TATAMI02", "MAVRIL02"}) {
+        Wave wave;
+        if (!LoadWaveAsset(name, wave, reason)) {
+            error = std::string("The sound \"") + name + "\" is missing or damaged: " + reason;
+            return false;
+        }
+        olv_add_sound(name, wave.Samples.data(), static_cast<int32_t>(wave.Samples.size()), wave.SampleRate);
+    }
+    return true;
+}
+
+void WebPlatform::Run() {
+    if (sink_ != nullptr) sink_->FormPaint();
+    while (!closing_) {
+        olv_wait_for_event();
+        DispatchQueued();
+    }
+}
+
+void WebPlatform::ShowEnded() {
+    olv_show_ended();
+}
+
+void WebPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
+                               int32_t y) {
+    if (!ClipCopy(kWindowSize, kWindowSize, x, y, source.Width, source.Height, sx, sy, w, h)) return;
+    ToRgba(source, sx, sy, w, h);
+    olv_draw(rgba_.data(), w, h, x, y);
+}
+
+void WebPlatform::ToRgba(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h) {
+    // The canvas takes red, green, blue and opacity; the bitmap holds blue, green, red.
+    rgba_.resize(static_cast<size_t>(w) * h * 4);
+    uint8_t* out = rgba_.data();
+    for (int32_t row = 0; row < h; ++row) {
+        const uint8_t* in = source.PixelAt(sx, sy + row);
+        for (int32_t i = 0; i < w; ++i, in += 3, out += 4) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 255;
+        }
+    }
+}
+
+void WebPlatform::ProcessMessages() {
+    // The page's input reaches the queue only while the game lets the page run.
+    olv_yield();
+    DispatchQueued();
+}
+
+void WebPlatform::DispatchQueued() {
+    lastDispatchMs_ = emscripten_get_now();
+    WebEvent event;
+    while (!closing_ && TakeEvent(event)) Dispatch(event);
+}
+
+void WebPlatform::Dispatch(const WebEvent& event) {
+    MouseButton button{};
+    switch (event.Kind) {
+    case WebEventKind::MouseDown:
+        if (!ToMouseButton(event.A, button)) break;
+        // The held buttons come from the order of the events, as on the desktop.
+        if (button == MouseButton::Left) leftHeld_ = true;
+        if (sink_ != nullptr) sink_->FormMouseDown(button, leftHeld_ ? ssLeft : 0, event.B, event.C);
+        break;
+    case WebEventKind::MouseUp:
+        if (event.A == 0) leftHeld_ = false;
+        break;
+    case WebEventKind::MouseMove:
+        if (sink_ != nullptr) sink_->FormMouseMove(leftHeld_ ? ssLeft : 0, event.A, event.B);
+        break;
+    case WebEventKind::None:
+        break;
+    }
+}
+
+bool WebPlatform::ProcessMessagesInSearch() {
+    if (closing_) return true;
+    if (emscripten_get_now() - lastDispatchMs_ < kDispatchEveryMs) return false;
+    ProcessMessages();
+    return true;
+}
+
+void WebPlatform::Sleep(int32_t ms) {
+    // The page goes on running, but the game handles no event until the wait is over.
+    olv_sleep(ms);
+}
+
+void WebPlatform::PlaySound(const std::string& name) {
+    olv_play_sound(name.c_str());
+}
+
+void WebPlatform::ShowError(const std::string& title, const std::string& message) {
+    olv_show_error(title.c_str(), message.c_str());
+}
+
+FileRead WebPlatform::ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
+                               std::string& error) {
+    bytes.assign(limit, 0);
+    const int32_t read = olv_storage_read(name.c_str(), bytes.data(), static_cast<int32_t>(limit));
+    if (read == kStorageMissing) {
+        bytes.clear();
+        return FileRead::Missing;
+    }
+    if (read < 0) {
+        bytes.clear();
+        error = "the browser does not let the page read its local storage";
+        return FileRead::Failed;
+    }
+    bytes.resize(static_cast<size_t>(read));
+    return FileRead::Read;
+}
+
+std::string WebPlatform::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    if (olv_storage_write(name.c_str(), bytes.data(), static_cast<int32_t>(bytes.size())) != 0)
+        return "the browser does not let the page keep it in its local storage";
+    return "";
+}
+
+} // namespace olv

@@ -1,0 +1,75 @@
+// The game's services in a web page: the canvas, the page's events, waits, Web Audio and local storage.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/platform/Platform.h"
+
+namespace olv {
+
+// What the page's script queues for the game, in the order the browser delivered it. Each is a kind and
+// up to three numbers; a new kind of event (a key) is one more entry here and one more case in Dispatch.
+enum class WebEventKind : int32_t {
+    None = 0,
+    MouseDown = 1, // button (0 left, 1 middle, 2 right), x, y in game pixels
+    MouseUp = 2,   // button
+    MouseMove = 3, // x, y in game pixels
+};
+
+struct WebEvent {
+    WebEventKind Kind = WebEventKind::None;
+    int32_t A = 0, B = 0, C = 0;
+};
+
+class WebPlatform final : public Platform {
+public:
+    WebPlatform();
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // Gives the page the game's icon and hands every sound to the page's script, which plays it through
+    // Web Audio once the player has pressed. False with a message naming the asset that cannot be loaded.
+    bool LoadAssets(std::string& error);
+    // Draws the first frame and handles the page's events until Close.
+    void Run();
+    // The page shows the last frame dimmed, with "Click to play again".
+    void ShowEnded();
+    // Runs when the page is being left, so that what the player set is kept (as a window-manager close
+    // does on the desktop).
+    std::function<void()> OnPageHide;
+
+    void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
+    void DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
+                      int32_t y) override;
+    void ProcessMessages() override;
+    bool ProcessMessagesInSearch() override;
+    void Sleep(int32_t ms) override;
+    void PlaySound(const std::string& name) override;
+    void SetTopmost() override {}
+    void Close() override { closing_ = true; }
+    // A page cannot be moved by its content: the press is consumed and nothing happens.
+    void DragWindow(int32_t, int32_t) override {}
+    void ShowError(const std::string& title, const std::string& message) override;
+    FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
+                      std::string& error) override;
+    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
+
+private:
+    // Runs the handlers of the events queued now; those that arrive meanwhile wait for the next call.
+    void DispatchQueued();
+    void Dispatch(const WebEvent& event);
+    // The w x h rectangle at (sx, sy) of source in rgba_, as the page's canvases take it.
+    void ToRgba(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h);
+
+    WindowEvents* sink_ = nullptr;
+    bool closing_ = false;
+    bool leftHeld_ = false; // from the order of the button events
+    double lastDispatchMs_ = 0;
+    std::vector<uint8_t> rgba_; // the rectangle being drawn, as the canvas takes it
+};
+
+} // namespace olv
