@@ -55,6 +55,11 @@ public:
                       std::string& error) override;
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
 
+    // A key pressed in the window, delivered at once as the event loop delivers it between handlers.
+    void SendKey(const KeyPress& key) {
+        if (sink_ != nullptr) sink_->FormKeyDown(key);
+    }
+
     // Views on the log.
     std::vector<std::string> Sounds() const;
     std::vector<int32_t> Sleeps() const;
