@@ -1,4 +1,4 @@
-// The board scene of a game: picture, coordinates, discs, move hints, counters and last moves.
+// The board scene of a game: picture, coordinates, discs, move hints, counters, last moves, key marks.
 #include <cassert>
 #include <string>
 
@@ -24,6 +24,10 @@ constexpr int32_t kWhiteCounterX = 252;
 constexpr int32_t kWhiteCounterPlainX = 276;
 constexpr int32_t kBlackLastX = 92;
 constexpr int32_t kWhiteLastX = 324;
+
+// The keyboard's marks: the hint's pale disc and the cursor's bright frame, in steps of ShadeRect.
+constexpr int32_t kHintPaleness = 2;
+constexpr int32_t kCursorBrightness = 4;
 
 int32_t SquareLeft(int32_t x) {
     return kBoardMargin + kSquareSize * x;
@@ -67,6 +71,34 @@ void DrawLastMove(TForm1& form, int32_t lastX, int32_t lastY, int32_t at) {
     form.DrawGlyph(kGlyph1 + lastY, at + kCellWidth, kBottomY);
 }
 
+// Shades the ring of the given thickness whose outer edge is inset pixels inside square (x, y).
+void ShadeRing(TForm1& form, int32_t x, int32_t y, int32_t inset, int32_t thickness, bool darken) {
+    const int32_t left = SquareLeft(x) + inset;
+    const int32_t top = SquareLeft(y) + inset;
+    const int32_t size = kSquareSize - 2 * inset;
+    form.ShadeRect(left, top, size, thickness, darken);
+    form.ShadeRect(left, top + size - thickness, size, thickness, darken);
+    form.ShadeRect(left, top + thickness, thickness, size - 2 * thickness, darken);
+    form.ShadeRect(left + size - thickness, top + thickness, thickness, size - 2 * thickness, darken);
+}
+
+// The square the hint points to: the disc of the side to move, pale, as if not yet put down.
+void DrawHintMark(TForm1& form, int32_t x, int32_t y) {
+    const bool black = form.Turn == 0;
+    form.DrawSprite(Canvas::BackBuffer, SquareLeft(x), SquareLeft(y), kSquareSize, kSquareSize,
+                    form.StoneStrip, black ? kBlackDiscX : kWhiteDiscX, 0);
+    for (int32_t k = 0; k < kHintPaleness; ++k) {
+        form.ShadeRect(SquareLeft(x) + 1, SquareLeft(y) + 1, kSquareSize - 1, kSquareSize - 1, !black);
+    }
+}
+
+// The keyboard cursor: a bright frame inside the square with a dark edge, clear on every board and disc.
+void DrawCursor(TForm1& form, int32_t x, int32_t y) {
+    ShadeRing(form, x, y, 1, 1, true);
+    for (int32_t k = 0; k < kCursorBrightness; ++k) ShadeRing(form, x, y, 2, 3, false);
+    ShadeRing(form, x, y, 5, 1, true);
+}
+
 } // namespace
 
 void TForm1::DrawBoard() {
@@ -94,6 +126,11 @@ void TForm1::DrawBoard() {
     if (Genealogy == 0) {
         DrawLastMove(*this, BlackLastX, BlackLastY, kBlackLastX);
         DrawLastMove(*this, WhiteLastX, WhiteLastY, kWhiteLastX);
+    }
+    // 6. The marks of the keyboard, only while the player may act on them.
+    if (Busy == 0) {
+        if (HintSquare >= 0) DrawHintMark(*this, HintSquare % 8, HintSquare / 8);
+        if (CursorX >= 0 && CursorY >= 0) DrawCursor(*this, CursorX, CursorY);
     }
 }
 

@@ -94,6 +94,7 @@ void TForm1::ShowMenu() {
     // 6.-8.
     FadeTo(BackBuffer, work);
     Stage = 1;
+    KeyLine = -1; // the first arrow key takes MODE
 }
 
 void TForm1::MenuClick(int32_t X, int32_t Y) {
@@ -119,6 +120,8 @@ void TForm1::MenuClick(int32_t X, int32_t Y) {
 void TForm1::FormMouseMove(ShiftState Shift, int32_t X, int32_t Y) {
     (void)Shift;
     if (Stage != 1) return;
+    // The pointer takes the highlight back from the keys: the keys' line is its flag's like any other.
+    KeyLine = -1;
     // Only the line left and the line entered change on the window.
     for (int32_t i = 0; i < kLineCount; ++i) {
         const bool inside = InLineZone(i, X, Y);
