@@ -8,6 +8,8 @@
 # settings_bytes: olvend.dat of the current folder as 28 decimal bytes.
 # expect_end WHAT: the game ends within 5 s, with status 0, after WHAT.
 # wait_for SECONDS WHAT COMMAND...: waits with a deadline for COMMAND to succeed (below).
+# keys KEY...: presses the keys in the game's window (xdotool key names: Return, Down, d, ctrl+z).
+# press_until SECONDS WHAT KEY COMMAND...: presses KEY until COMMAND succeeds (below).
 
 click() {
     xdotool mousemove --window "$window" "$1" "$2" click 1
@@ -50,5 +52,26 @@ wait_for() {
     until "$@"; do
         ((SECONDS < deadline)) || fail "$what did not happen within $seconds s"
         sleep 0.05
+    done
+}
+
+keys() { xdotool key --window "$window" "$@"; }
+
+# press_until SECONDS WHAT KEY COMMAND...: the game drops a key pressed while a fade or an animation
+#   still runs, and from outside the last step of a fade looks like its end. So KEY is pressed, COMMAND
+#   is waited for for two seconds, and KEY is pressed again if it did not succeed; after SECONDS the
+#   script fails with "WHAT did not happen". Only for a key whose second press, once the first has
+#   acted, does nothing or makes COMMAND fail.
+press_until() {
+    local seconds=$1 what=$2 key=$3 deadline
+    shift 3
+    deadline=$((SECONDS + seconds))
+    while :; do
+        keys "$key"
+        for _ in $(seq 40); do
+            "$@" && return 0
+            sleep 0.05
+        done
+        ((SECONDS < deadline)) || fail "$what did not happen within $seconds s"
     done
 }
