@@ -335,7 +335,11 @@ TEST_F(Keys, NoMarkWithoutAKeyAndTheMarksGoWithTheNextMoveOrKey) {
     const Bitmap plain = platform.Window;
     Send("Right");
     EXPECT_NE(platform.Window, plain) << "the cursor shows";
-    EXPECT_TRUE(SameRect(platform.Window, plain, 0, 0, 360, 100)) << "only on D3";
+    // Only around D3, whose pixels are 140 to 179 across and 100 to 139 down, with its grid lines.
+    EXPECT_TRUE(SameRect(platform.Window, plain, 0, 0, 360, 98));
+    EXPECT_TRUE(SameRect(platform.Window, plain, 0, 142, 360, 218));
+    EXPECT_TRUE(SameRect(platform.Window, plain, 0, 98, 138, 44));
+    EXPECT_TRUE(SameRect(platform.Window, plain, 182, 98, 178, 44));
     Send("h");
     ASSERT_NE(form.HintSquare, -1);
     Send("F1");
