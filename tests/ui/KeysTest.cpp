@@ -1,8 +1,10 @@
 // The keyboard on every screen, taking moves back and the hint, on the recording platform.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
+#include "tests/core/RandomPositions.h"
 #include "tests/support/GameFixture.h"
 #include "tools/engine/EngineCommands.h"
 
@@ -327,6 +329,27 @@ TEST_F(Keys, TheHintIsTheEnginesChoiceAtHardForTheSideToMove) {
         EXPECT_EQ(form.ComputerIsBlack, before.ComputerIsBlack);
         Press(349, 11);
     }
+}
+
+// From move 48 HARD looks deeper: a position where its normal depth would choose another square.
+TEST_F(Keys, TheHintLooksDeeperInTheEndgameAsHardDoes) {
+    std::mt19937 rng(17);
+    for (int32_t attempt = 0; attempt < 200; ++attempt) {
+        ComputerPlayer game;
+        PlayRandomGame(game, attempt % 2, 50, rng);
+        if (game.MoveCount != 50 || !game.SideCanMove()) continue;
+        ComputerPlayer normal = game;
+        normal.ComputerIsBlack = game.Turn == 0 ? 1 : 0;
+        normal.SearchDepth = DepthTable[2];
+        const int32_t choice = EngineChoice(game);
+        if (normal.Search(1, normal.SearchDepth, 1, kSearchLowest, kSearchHighest) == choice) continue;
+        form.Mode = 2;
+        SetPosition(game);
+        Send("h");
+        EXPECT_EQ(form.HintSquare, choice);
+        return;
+    }
+    FAIL() << "no position in the random games where the deeper search chooses otherwise";
 }
 
 TEST_F(Keys, NoMarkWithoutAKeyAndTheMarksGoWithTheNextMoveOrKey) {
