@@ -17,8 +17,13 @@ cd "$work"
 # The mean brightness, 0 to 255, of the W x H rectangle at (X, Y) of the picture $work/NAME.png.
 brightness() { convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -format '%[fx:int(255*mean)]' info:; }
 
-# The fade into a screen has ended: its last band of rows (row 9, 19, ...) is no longer black.
-faded_in() { shot "$1" && (($(brightness "$1" 20 9 320 1) > 20)); }
+# The fade from the screen in $work/FROM.png to a new one, kept as $work/NAME.png, has ended: the fade
+# blacks out and then brings in bands of rows, row 0 first and row 9 last, so both show again, and the
+# picture is not the old one.
+faded_in() {
+    shot "$1" && (($(brightness "$1" 20 0 320 1) > 20 && $(brightness "$1" 20 9 320 1) > 20)) &&
+        ! compare -metric AE -fuzz 10% "$work/$2.png" "$work/$1.png" null: 2>/dev/null
+}
 # Menu line I shows the highlight: its strip is brighter than on the plain menu.
 line_lit() { shot now && (($(brightness now 54 $((128 + 15 * $1)) 252 14) > $(brightness menu 54 $((128 + 15 * $1)) 252 14) + 30)); }
 # The move hints show, the start message gone: D3 is brighter than C3 beside it.
@@ -38,10 +43,11 @@ game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 printf '\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0' >olvend.dat # HUMAN VS COMPUTER, EASY
 start_game
+shot title
 
 # 1. The title opens the menu; the first Down takes MODE, two more GENEALOGY, Enter changes it; START.
 keys Return
-wait_for 10 "the menu" faded_in menu
+wait_for 10 "the menu" faded_in menu title
 press_until 10 "the highlight on MODE" Down line_lit 0
 keys Down Down
 wait_for 5 "the highlight on GENEALOGY" line_lit 2
@@ -50,7 +56,7 @@ wait_for 5 "the highlight on START" line_lit 6
 keys Return
 
 # 2. Enter takes the start message away; the first arrow shows the cursor on D3.
-wait_for 10 "the start of the game" faded_in start
+wait_for 10 "the start of the game" faded_in start menu
 press_until 10 "the start message to go" Return hints_shown
 start="...........................WB......BW..........................."
 keys Left
@@ -79,8 +85,9 @@ keys h
 wait_for 10 "the hint on the engine's square $choice" board_is "$with_hint" 5 4
 
 # 6. Escape goes back to the title, where Escape ends the program; GENEALOGY NO is saved.
+cp "$work/now.png" "$work/game.png"
 keys Escape
-wait_for 10 "the title" faded_in title
+wait_for 10 "the title" faded_in title_again game
 press_until 10 "the end of the program" Escape game_ended
 expect_end "Escape on the title"
 expected=" 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 "
