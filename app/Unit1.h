@@ -102,6 +102,7 @@ public:
     void RestoreLine(int32_t s);
     void MenuKey(const KeyPress& Key);
     void GameKey(const KeyPress& Key);
+    void CloseBoxKey();
 
     // Only the keyboard sets these; without it the screens are exactly those of the mouse.
     // The positions before each move of the game in progress, oldest first, for taking moves back.
