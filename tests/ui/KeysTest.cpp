@@ -201,7 +201,10 @@ protected:
     void ExpectEveryTurnBack(const char* key) {
         while (!turns.empty()) {
             const Turn& was = turns.back();
+            platform.ClearLog();
             Send(key);
+            EXPECT_EQ(platform.CountOf(Kind::Sleep), 0) << "no animation, no wait";
+            EXPECT_EQ(platform.CountOf(Kind::Draw), 1) << "the frame drawn once";
             ExpectSameGame(was.state);
             EXPECT_EQ(platform.Window, was.frame)
                 << "the frame after taking back, move " << was.state.MoveCount;
