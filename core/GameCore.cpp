@@ -153,10 +153,4 @@ void GamePosition::PutBack(GameCore& game) const {
     game.WhiteLastY = WhiteLastY;
 }
 
-bool GamePosition::operator==(const GamePosition& other) const {
-    return std::equal(Board, Board + 64, other.Board) && Turn == other.Turn && MoveCount == other.MoveCount &&
-           SearchDepth == other.SearchDepth && BlackLastX == other.BlackLastX &&
-           BlackLastY == other.BlackLastY && WhiteLastX == other.WhiteLastX && WhiteLastY == other.WhiteLastY;
-}
-
 } // namespace olv

@@ -100,7 +100,6 @@ struct GamePosition {
 
     static GamePosition Of(const GameCore& game);
     void PutBack(GameCore& game) const;
-    bool operator==(const GamePosition& other) const;
 };
 
 } // namespace olv
