@@ -15,7 +15,9 @@ xsession_start "$work"
 cd "$work"
 
 # The mean brightness, 0 to 255, of the W x H rectangle at (X, Y) of the picture $work/NAME.png.
-brightness() { convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -format '%[fx:int(255*mean)]' info:; }
+brightness() {
+    convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -format '%[fx:int(255*mean)]' info:
+}
 
 # The fade from the screen in $work/FROM.png to a new one, kept as $work/NAME.png, has ended: the fade
 # blacks out and then brings in bands of rows, row 0 first and row 9 last, so both show again, and the
@@ -25,7 +27,10 @@ faded_in() {
         ! compare -metric AE -fuzz 10% "$work/$2.png" "$work/$1.png" null: 2>/dev/null
 }
 # Menu line I shows the highlight: its strip is brighter than on the plain menu.
-line_lit() { shot now && (($(brightness now 54 $((128 + 15 * $1)) 252 14) > $(brightness menu 54 $((128 + 15 * $1)) 252 14) + 30)); }
+line_lit() {
+    local top=$((128 + 15 * $1))
+    shot now && (($(brightness now 54 "$top" 252 14) > $(brightness menu 54 "$top" 252 14) + 30))
+}
 # The move hints show, the start message gone: D3 is brighter than C3 beside it.
 hints_shown() { shot now && (($(brightness now 150 110 20 20) > $(brightness now 110 110 20 20) + 10)); }
 # The keyboard cursor's bright frame shows on square (X, Y): its left edge, over the grid line.
