@@ -89,6 +89,10 @@ std::string HelpText() {
            "  --help      show this text and end\n"
            "  --version   show the name and version and end\n"
            "\n"
+           "Keys: in the menu Up/Down and Enter; in a game the arrow keys and Enter, or type a square\n"
+           "  (d3); Backspace, U or Ctrl+Z takes a move back; H shows a hint; Escape goes back to the\n"
+           "  title, where Escape or Q ends the game; Ctrl+Q ends it anywhere.\n"
+           "\n"
            "Settings: the options and the boards won are kept in the file olvend.dat in the current\n"
            "directory. The application menu's entry starts the game in $XDG_CONFIG_HOME/olvendra\n"
            "(usually ~/.config/olvendra).\n";

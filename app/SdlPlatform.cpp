@@ -66,6 +66,54 @@ bool ToMouseButton(uint8_t sdlButton, MouseButton& button) {
     }
 }
 
+// The keys the game knows; every other key reaches it as KeyCode::Other.
+KeyPress ToKeyPress(const SDL_Keysym& key) {
+    KeyPress press;
+    press.Ctrl = (key.mod & KMOD_CTRL) != 0;
+    const SDL_Keycode sym = key.sym;
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        press.Code = KeyCode::Character;
+        press.Character = static_cast<char>('a' + (sym - SDLK_a));
+    } else if (sym >= SDLK_0 && sym <= SDLK_9) {
+        press.Code = KeyCode::Character;
+        press.Character = static_cast<char>('0' + (sym - SDLK_0));
+    } else if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) {
+        press.Code = KeyCode::Character;
+        press.Character = static_cast<char>('1' + (sym - SDLK_KP_1));
+    } else {
+        switch (sym) {
+        case SDLK_UP:
+            press.Code = KeyCode::Up;
+            break;
+        case SDLK_DOWN:
+            press.Code = KeyCode::Down;
+            break;
+        case SDLK_LEFT:
+            press.Code = KeyCode::Left;
+            break;
+        case SDLK_RIGHT:
+            press.Code = KeyCode::Right;
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            press.Code = KeyCode::Enter;
+            break;
+        case SDLK_SPACE:
+            press.Code = KeyCode::Space;
+            break;
+        case SDLK_ESCAPE:
+            press.Code = KeyCode::Escape;
+            break;
+        case SDLK_BACKSPACE:
+            press.Code = KeyCode::Backspace;
+            break;
+        default:
+            break;
+        }
+    }
+    return press;
+}
+
 // The game pixel that holds a window pixel: rounded down, also left of and above the window during a drag.
 int32_t ToGamePixel(int32_t windowPixel, int32_t scale) {
     return windowPixel >= 0 ? windowPixel / scale : -((-windowPixel + scale - 1) / scale);
@@ -296,7 +344,7 @@ void SdlPlatform::ProcessMessages() {
 
 void SdlPlatform::Dispatch(const SDL_Event& event) {
     MouseButton button{};
-    if (event.type != SDL_MOUSEBUTTONDOWN) trace_.Handled();
+    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_KEYDOWN) trace_.Handled();
     switch (event.type) {
     case SDL_QUIT:
         quit_ = true;
@@ -321,6 +369,16 @@ void SdlPlatform::Dispatch(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) leftHeld_ = false;
+        break;
+    case SDL_KEYDOWN:
+        // A held key repeats by itself; only the press counts, so holding a key never takes back or
+        // plays more than once.
+        if (event.key.repeat != 0) {
+            trace_.Handled();
+            break;
+        }
+        trace_.Key(SDL_GetKeyName(event.key.keysym.sym));
+        if (sink_ != nullptr) sink_->FormKeyDown(ToKeyPress(event.key.keysym));
         break;
     case SDL_MOUSEMOTION:
         if (sink_ != nullptr)
@@ -390,12 +448,19 @@ void SdlPlatform::Sleep(int32_t ms) {
     if (!QuitRequested()) trace_.Sleep(ms);
     while (!QuitRequested()) {
         const int64_t left = end - MonotonicNs();
-        if (left <= 0) return;
+        if (left <= 0) break;
         const int64_t sliceMs = std::min<int64_t>((left + 999'999) / 1'000'000, kSleepSliceMs);
         SDL_Delay(static_cast<uint32_t>(sliceMs));
         WatchForQuit();
     }
-    trace_.Quit();
+    if (QuitRequested()) trace_.Quit();
+    // Keys pressed during a wait (an animation, a fade, a message) are dropped: the player pressed them
+    // while the game could not take them, and played later they would act on a screen not yet seen.
+    // Presses stay queued, as the game has always handled them.
+    if (window_ != nullptr) {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_KEYDOWN);
+    }
 }
 
 void SdlPlatform::WatchForQuit() {

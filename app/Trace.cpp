@@ -26,6 +26,11 @@ void Trace::Press(int32_t button, int32_t x, int32_t y) {
     Line("press %s %d %d\n", kButtons[button >= 0 && button < 3 ? button : 0], x, y);
 }
 
+void Trace::Key(const char* name) {
+    sinceIdle_ = true;
+    Line("key %.40s\n", name);
+}
+
 void Trace::Sleep(int32_t ms) {
     Line("sleep %d\n", ms);
 }

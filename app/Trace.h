@@ -16,6 +16,8 @@ public:
 
     // "press B X Y": a press of button B (left, right, middle) at game pixel (X, Y) is about to be handled.
     void Press(int32_t button, int32_t x, int32_t y);
+    // "key NAME": a key press (not one repeating by itself) is about to be handled.
+    void Key(const char* name);
     // "sleep MS": a blocking wait begins (none does once the program is asked to end).
     void Sleep(int32_t ms);
     // "drag": the window follows the pointer until the button is released.

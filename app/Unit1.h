@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ai/ComputerPlayer.h"
 #include "app/platform/Bitmap.h"
@@ -54,6 +55,7 @@ public:
     void FormPaint() override;
     void FormMouseDown(MouseButton Button, ShiftState Shift, int32_t X, int32_t Y) override;
     void FormMouseMove(ShiftState Shift, int32_t X, int32_t Y) override;
+    void FormKeyDown(const KeyPress& Key) override;
 
     // Off-screen frame and compositing (render/).
     void Present();
@@ -85,6 +87,10 @@ public:
     void CheckGameOver();
     bool SearchReply(int32_t& result);
 
+    // Taking moves back and the hint (match/).
+    void TakeBack();
+    void ShowHint();
+
     // Settings file (match/). A save keeps what another copy of the game saved meanwhile for the
     // options this copy has not changed since it last read or wrote the file, and the higher count of
     // won boards.
@@ -101,6 +107,18 @@ public:
     void MenuClick(int32_t X, int32_t Y);
     void HighlightLine(int32_t s);
     void RestoreLine(int32_t s);
+    void MenuKey(const KeyPress& Key);
+    void GameKey(const KeyPress& Key);
+    void CloseBoxKey();
+
+    // Only the keyboard sets these; without it the screens are exactly those of the mouse.
+    // The positions before each move of the game in progress, oldest first, for taking moves back.
+    std::vector<GamePosition> History;
+    int32_t CursorX = -1; // the keyboard cursor's square during a game; -1 until an arrow key shows it
+    int32_t CursorY = -1;
+    int32_t HintSquare = -1;  // the square x + 8y that the hint marks, -1 for none
+    int32_t TypedColumn = -1; // a column letter typed, waiting for its row digit
+    int32_t KeyLine = -1;     // the menu line the keys highlighted, -1 for none
 
     Platform& platform() { return platform_; }
 

@@ -1,6 +1,7 @@
-// The Reversi rules on GameCore's board: start positions, legality, turning, placing, taking back.
+// The rules on the board: start positions, legality, turning, placing, taking back; saved positions.
 #include "core/GameCore.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace olv {
@@ -126,6 +127,30 @@ bool GameCore::SideCanMove() const {
         if (CanPlace(i % 8, i / 8)) return true;
     }
     return false;
+}
+
+GamePosition GamePosition::Of(const GameCore& game) {
+    GamePosition position;
+    std::copy(game.Board, game.Board + 64, position.Board);
+    position.Turn = game.Turn;
+    position.MoveCount = game.MoveCount;
+    position.SearchDepth = game.SearchDepth;
+    position.BlackLastX = game.BlackLastX;
+    position.BlackLastY = game.BlackLastY;
+    position.WhiteLastX = game.WhiteLastX;
+    position.WhiteLastY = game.WhiteLastY;
+    return position;
+}
+
+void GamePosition::PutBack(GameCore& game) const {
+    std::copy(Board, Board + 64, game.Board);
+    game.Turn = Turn;
+    game.MoveCount = MoveCount;
+    game.SearchDepth = SearchDepth;
+    game.BlackLastX = BlackLastX;
+    game.BlackLastY = BlackLastY;
+    game.WhiteLastX = WhiteLastX;
+    game.WhiteLastY = WhiteLastY;
 }
 
 } // namespace olv

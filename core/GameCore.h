@@ -86,4 +86,20 @@ protected:
     }
 };
 
+// A game's position as it stood before a move: what the rules, the computer and the board scene read of
+// it, so that putting it back shows and plays exactly as it did then.
+struct GamePosition {
+    int32_t Board[64] = {};
+    uint8_t Turn = 0;
+    int32_t MoveCount = 0;
+    int32_t SearchDepth = 0;
+    int32_t BlackLastX = -1;
+    int32_t BlackLastY = -1;
+    int32_t WhiteLastX = -1;
+    int32_t WhiteLastY = -1;
+
+    static GamePosition Of(const GameCore& game);
+    void PutBack(GameCore& game) const;
+};
+
 } // namespace olv

@@ -31,8 +31,12 @@ static void BeginGame(TForm1& form, uint8_t computerIsBlack, const char* startTe
     // 3. The board picture, both as the frame's start and as what shows around discs and glyphs.
     form.CopyFrame(form.BackBuffer, BoardPicture(form));
     form.SetBackdrop(BoardPicture(form));
-    // 4. The starting position; with Busy set the start frame shows no hints.
+    // 4. The starting position; with Busy set the start frame shows no hints. Nothing of the keyboard's
+    //    marks or moves of the last game stays.
     form.ResetBoard();
+    form.History.clear();
+    form.CursorX = form.CursorY = -1;
+    form.HintSquare = form.TypedColumn = -1;
     form.Busy = 1;
     // 5.-7. The board with the start message, faded in; the first click removes the message.
     form.DrawBoard();
@@ -53,6 +57,8 @@ void TForm1::StartGameComputerFirst() {
 
 // Plays the move on (x, y) for the side to move with its animations, then records it.
 static void PlayMove(TForm1& form, MoveRecord& record, int32_t x, int32_t y) {
+    form.History.push_back(GamePosition::Of(form));
+    form.HintSquare = -1;
     form.AnimatePut(x, y);
     form.FlipAll(record); // animates each turned disc and clears AnimateFlips
     form.PutDisc(x, y);

@@ -1,4 +1,4 @@
-// The board scene of a game: picture, coordinates, discs, move hints, counters and last moves.
+// The board scene of a game: picture, coordinates, discs, move hints, counters, last moves, key marks.
 #include <cassert>
 #include <string>
 
@@ -25,6 +25,12 @@ constexpr int32_t kWhiteCounterPlainX = 276;
 constexpr int32_t kBlackLastX = 92;
 constexpr int32_t kWhiteLastX = 324;
 
+// The keyboard's marks: the hint's pale disc and the cursor's bright frame, in steps of ShadeRect
+// (brightening adds 24, darkening takes 64).
+constexpr int32_t kHintPalenessBlack = 3;
+constexpr int32_t kHintPalenessWhite = 1;
+constexpr int32_t kCursorBrightness = 6;
+
 int32_t SquareLeft(int32_t x) {
     return kBoardMargin + kSquareSize * x;
 }
@@ -44,8 +50,8 @@ void DrawCoordinates(TForm1& form) {
     for (int32_t y = 0; y < 8; ++y) form.DrawGlyph(kGlyph1 + y, 6, 35 + kSquareSize * y);
 }
 
-// The legal square (x, y) of the side to move brightens and shows how many discs the move would turn.
-void DrawHint(TForm1& form, int32_t x, int32_t y) {
+// How many discs the side to move would turn on the legal square (x, y).
+int32_t HintCount(TForm1& form, int32_t x, int32_t y) {
     // 1. Turn the discs the move would turn and count them; FlipAll does not place the disc itself.
     assert(form.AnimateFlips == 0 && "a hint count must not animate");
     MoveRecord record;
@@ -54,17 +60,56 @@ void DrawHint(TForm1& form, int32_t x, int32_t y) {
     // 2. UndoMove turns them back and passes the turn, which is passed straight back.
     form.UndoMove(record);
     form.Turn = form.Turn == 0 ? 1 : 0;
+    return record.FlipCount;
+}
+
+void DrawHintCount(TForm1& form, int32_t x, int32_t y, int32_t count) {
+    form.DrawText(SquareLeft(x) + 1, SquareLeft(y) + 1, std::to_string(count), 0);
+}
+
+// The legal square (x, y) of the side to move brightens and shows how many discs the move would turn.
+void DrawHint(TForm1& form, int32_t x, int32_t y) {
+    const int32_t count = HintCount(form, x, y);
     // 3. Brighten all but the square's top row and left column, the count in its top-left corner.
-    const int32_t left = SquareLeft(x) + 1;
-    const int32_t top = SquareLeft(y) + 1;
-    form.ShadeRect(left, top, kSquareSize - 1, kSquareSize - 1, false);
-    form.DrawText(left, top, std::to_string(record.FlipCount), 0);
+    form.ShadeRect(SquareLeft(x) + 1, SquareLeft(y) + 1, kSquareSize - 1, kSquareSize - 1, false);
+    DrawHintCount(form, x, y, count);
 }
 
 void DrawLastMove(TForm1& form, int32_t lastX, int32_t lastY, int32_t at) {
     if (lastX == -1 || lastY == -1) return;
     form.DrawGlyph(kGlyphA + lastX, at, kBottomY);
     form.DrawGlyph(kGlyph1 + lastY, at + kCellWidth, kBottomY);
+}
+
+// Shades the ring of the given thickness whose outer edge is inset pixels inside square (x, y); a
+// negative inset lies outside it.
+void ShadeRing(TForm1& form, int32_t x, int32_t y, int32_t inset, int32_t thickness, bool darken) {
+    const int32_t left = SquareLeft(x) + inset;
+    const int32_t top = SquareLeft(y) + inset;
+    const int32_t size = kSquareSize - 2 * inset;
+    form.ShadeRect(left, top, size, thickness, darken);
+    form.ShadeRect(left, top + size - thickness, size, thickness, darken);
+    form.ShadeRect(left, top + thickness, thickness, size - 2 * thickness, darken);
+    form.ShadeRect(left + size - thickness, top + thickness, thickness, size - 2 * thickness, darken);
+}
+
+// The square the hint points to: the disc of the side to move, pale, on a square lightened for black and
+// darkened for white, as if not yet put down.
+void DrawHintMark(TForm1& form, int32_t x, int32_t y) {
+    const bool black = form.Turn == 0;
+    form.DrawSprite(Canvas::BackBuffer, SquareLeft(x), SquareLeft(y), kSquareSize, kSquareSize,
+                    form.StoneStrip, black ? kBlackDiscX : kWhiteDiscX, 0);
+    for (int32_t k = 0; k < (black ? kHintPalenessBlack : kHintPalenessWhite); ++k) {
+        form.ShadeRect(SquareLeft(x) + 1, SquareLeft(y) + 1, kSquareSize - 1, kSquareSize - 1, !black);
+    }
+}
+
+// The keyboard cursor: a bright frame over the square's grid lines, edged dark on both sides, so that it
+// shows on every board and leaves the disc inside whole.
+void DrawCursor(TForm1& form, int32_t x, int32_t y) {
+    ShadeRing(form, x, y, -2, 1, true);
+    for (int32_t k = 0; k < kCursorBrightness; ++k) ShadeRing(form, x, y, -1, 3, false);
+    ShadeRing(form, x, y, 2, 1, true);
 }
 
 } // namespace
@@ -94,6 +139,18 @@ void TForm1::DrawBoard() {
     if (Genealogy == 0) {
         DrawLastMove(*this, BlackLastX, BlackLastY, kBlackLastX);
         DrawLastMove(*this, WhiteLastX, WhiteLastY, kWhiteLastX);
+    }
+    // 6. The marks of the keyboard, only while the player may act on them.
+    //    A move hint's count stays readable over them.
+    if (Busy == 0) {
+        if (HintSquare >= 0) DrawHintMark(*this, HintSquare % 8, HintSquare / 8);
+        if (CursorX >= 0 && CursorY >= 0) DrawCursor(*this, CursorX, CursorY);
+        for (const int32_t square : {HintSquare, CursorX >= 0 ? CursorX + 8 * CursorY : -1}) {
+            const int32_t x = square % 8;
+            const int32_t y = square / 8;
+            if (square >= 0 && hints && CanPlace(x, y) == 1)
+                DrawHintCount(*this, x, y, HintCount(*this, x, y));
+        }
     }
 }
 

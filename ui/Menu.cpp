@@ -1,4 +1,4 @@
-// The options menu: its lines and value texts, presses that step the options, the hover highlight.
+// The options menu: its lines and value texts, presses and keys that step the options, the highlight.
 #include <string>
 
 #include "app/Unit1.h"
@@ -94,6 +94,7 @@ void TForm1::ShowMenu() {
     // 6.-8.
     FadeTo(BackBuffer, work);
     Stage = 1;
+    KeyLine = -1; // the first arrow key takes MODE
 }
 
 void TForm1::MenuClick(int32_t X, int32_t Y) {
@@ -121,6 +122,8 @@ void TForm1::MenuClick(int32_t X, int32_t Y) {
 void TForm1::FormMouseMove(ShiftState Shift, int32_t X, int32_t Y) {
     (void)Shift;
     if (Stage != 1) return;
+    // The pointer takes the highlight back from the keys: the keys' line is its flag's like any other.
+    KeyLine = -1;
     // Only the line left and the line entered change on the window.
     for (int32_t i = 0; i < kLineCount; ++i) {
         const bool inside = InLineZone(i, X, Y);
@@ -143,6 +146,35 @@ void TForm1::HighlightLine(int32_t s) {
 
 void TForm1::RestoreLine(int32_t s) {
     platform().DrawOnWindow(BackBuffer, kStripX, s, kStripW, kStripH, kStripX, s);
+}
+
+void TForm1::MenuKey(const KeyPress& Key) {
+    if (Key.Code == KeyCode::Escape) {
+        CloseBoxKey();
+        return;
+    }
+    if (Key.Code == KeyCode::Up || Key.Code == KeyCode::Down) {
+        // The first key takes MODE; the lines stop at the top and the bottom.
+        int32_t line = 0;
+        if (KeyLine >= 0) {
+            line = KeyLine + (Key.Code == KeyCode::Down ? 1 : -1);
+            line = line < 0 ? 0 : line >= kLineCount ? kLineCount - 1 : line;
+        }
+        // The one highlight of the menu, the pointer's included, moves to that line.
+        for (int32_t i = 0; i < kLineCount; ++i) {
+            if (i != line && LineHover[i] == 1) {
+                RestoreLine(StripTop(i));
+                LineHover[i] = 0;
+            }
+        }
+        HighlightLine(StripTop(line));
+        LineHover[line] = 1;
+        KeyLine = line;
+        return;
+    }
+    const bool choose =
+        Key.Code == KeyCode::Enter || Key.Code == KeyCode::Space || Key.Code == KeyCode::Right;
+    if (choose && KeyLine >= 0) MenuClick(kTextX, StripTop(KeyLine) + kStripH / 2);
 }
 
 } // namespace olv

@@ -18,6 +18,14 @@ constexpr ShiftState ssLeft = 8;
 
 constexpr int32_t kWindowSize = 360;
 
+// A key pressed in the window, as the game knows it; each platform translates its own key codes.
+enum class KeyCode { Other, Up, Down, Left, Right, Enter, Space, Escape, Backspace, Character };
+struct KeyPress {
+    KeyCode Code = KeyCode::Other;
+    char Character = 0; // 'a' to 'z' or '0' to '9' when Code is Character
+    bool Ctrl = false;  // a Control key was held
+};
+
 // What the window delivers to the game. The platform calls these from its event loop, from
 // ProcessMessages and from ProcessMessagesInSearch.
 class WindowEvents {
@@ -26,6 +34,8 @@ public:
     virtual void FormPaint() = 0;
     virtual void FormMouseDown(MouseButton Button, ShiftState Shift, int32_t X, int32_t Y) = 0;
     virtual void FormMouseMove(ShiftState Shift, int32_t X, int32_t Y) = 0;
+    // A key went down; a key held down and repeating by itself is not delivered again.
+    virtual void FormKeyDown(const KeyPress& Key) { (void)Key; }
 };
 
 enum class FileRead { Missing, Read, Failed };

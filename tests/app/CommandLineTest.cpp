@@ -56,10 +56,12 @@ TEST(CommandLine, ErrorsNameTheFaultyArgument) {
     EXPECT_NE(ParseCommandLine({"--scale", "7"}).Error.find("\"7\""), std::string::npos);
 }
 
-TEST(CommandLine, HelpTellsTheOptionsAndWhereTheSettingsAreKept) {
+TEST(CommandLine, HelpTellsTheOptionsTheKeysAndWhereTheSettingsAreKept) {
     const std::string help = HelpText();
-    for (const char* part : {"--scale N", "--mute", "--help", "--version", "OLVENDRA_SCALE", "GDK_SCALE",
-                             "Xft.dpi", "olvend.dat", "current", "~/.config/olvendra"}) {
+    for (const char* part :
+         {"--scale N", "--mute", "--help", "--version", "OLVENDRA_SCALE", "GDK_SCALE", "Xft.dpi",
+          "olvend.dat", "current", "~/.config/olvendra", "Keys:", "arrow keys", "Enter", "(d3)",
+          "Backspace, U or Ctrl+Z", "H shows a hint", "Escape", "Ctrl+Q"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(help.rfind(UsageText(), 0), 0u);

@@ -33,7 +33,7 @@ const bool kQuietEnvironment = [] {
 }();
 
 struct Recorded {
-    char kind; // 'P' paint, 'D' press, 'M' move
+    char kind; // 'P' paint, 'D' press, 'M' move, 'K' key (its code in x, its character in y, Ctrl in shift)
     MouseButton button;
     ShiftState shift;
     int32_t x, y;
@@ -51,6 +51,10 @@ public:
     }
     void FormMouseMove(ShiftState shift, int32_t x, int32_t y) override {
         events.push_back({'M', MouseButton::Left, shift, x, y});
+    }
+    void FormKeyDown(const KeyPress& key) override {
+        events.push_back(
+            {'K', MouseButton::Left, key.Ctrl ? 1u : 0u, static_cast<int32_t>(key.Code), key.Character});
     }
     std::vector<Recorded> events;
     std::function<void()> onPress;
@@ -80,6 +84,16 @@ protected:
         event.motion.windowID = SDL_GetWindowID(platform.Window());
         event.motion.x = x;
         event.motion.y = y;
+        SDL_PushEvent(&event);
+    }
+    void PushKey(SDL_Keycode sym, uint16_t mod = KMOD_NONE, uint8_t repeat = 0) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(platform.Window());
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = repeat;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
         SDL_PushEvent(&event);
     }
     void PushType(uint32_t type) {
@@ -138,6 +152,56 @@ TEST_F(SdlPlatformTest, PressesCarryTheirButtonAndTheLeftButtonHeldInEventOrder)
         {'D', MouseButton::Right, 0, 30, 40},     {'D', MouseButton::Left, ssLeft, 5, 6},
         {'D', MouseButton::Middle, ssLeft, 7, 8}, {'M', MouseButton::Left, ssLeft, -3, 400},
     };
+    EXPECT_EQ(sink.events, expected);
+}
+
+Recorded KeyEvent(KeyCode code, char character = 0, bool ctrl = false) {
+    return {'K', MouseButton::Left, ctrl ? 1u : 0u, static_cast<int32_t>(code), character};
+}
+
+TEST_F(SdlPlatformTest, KeysReachTheGameAsItsOwnKeysAndARepeatingKeyOnlyOnce) {
+    struct Case {
+        SDL_Keycode sym;
+        uint16_t mod;
+        Recorded delivered;
+    };
+    const Case cases[] = {
+        {SDLK_UP, KMOD_NONE, KeyEvent(KeyCode::Up)},
+        {SDLK_DOWN, KMOD_NONE, KeyEvent(KeyCode::Down)},
+        {SDLK_LEFT, KMOD_NONE, KeyEvent(KeyCode::Left)},
+        {SDLK_RIGHT, KMOD_NONE, KeyEvent(KeyCode::Right)},
+        {SDLK_RETURN, KMOD_NONE, KeyEvent(KeyCode::Enter)},
+        {SDLK_KP_ENTER, KMOD_NONE, KeyEvent(KeyCode::Enter)},
+        {SDLK_SPACE, KMOD_NONE, KeyEvent(KeyCode::Space)},
+        {SDLK_ESCAPE, KMOD_NONE, KeyEvent(KeyCode::Escape)},
+        {SDLK_BACKSPACE, KMOD_NONE, KeyEvent(KeyCode::Backspace)},
+        {SDLK_a, KMOD_NONE, KeyEvent(KeyCode::Character, 'a')},
+        {SDLK_h, KMOD_LSHIFT, KeyEvent(KeyCode::Character, 'h')},
+        {SDLK_z, KMOD_LCTRL, KeyEvent(KeyCode::Character, 'z', true)},
+        {SDLK_q, KMOD_RCTRL, KeyEvent(KeyCode::Character, 'q', true)},
+        {SDLK_1, KMOD_NONE, KeyEvent(KeyCode::Character, '1')},
+        {SDLK_8, KMOD_NONE, KeyEvent(KeyCode::Character, '8')},
+        {SDLK_KP_3, KMOD_NONE, KeyEvent(KeyCode::Character, '3')},
+        {SDLK_F1, KMOD_NONE, KeyEvent(KeyCode::Other)},
+    };
+    for (const Case& c : cases) {
+        sink.events.clear();
+        PushKey(c.sym, c.mod);
+        PushKey(c.sym, c.mod, 1); // the key held: SDL repeats it
+        PushKey(c.sym, c.mod, 2);
+        platform.ProcessMessages();
+        EXPECT_EQ(sink.events, std::vector<Recorded>{c.delivered}) << SDL_GetKeyName(c.sym);
+    }
+}
+
+TEST_F(SdlPlatformTest, KeysPressedDuringAWaitAreDroppedAndPressesKept) {
+    PushKey(SDLK_u);
+    PushButton(true, SDL_BUTTON_LEFT, 1, 2);
+    platform.Sleep(20);
+    PushKey(SDLK_h); // after the wait
+    platform.ProcessMessages();
+    const std::vector<Recorded> expected = {{'D', MouseButton::Left, ssLeft, 1, 2},
+                                            KeyEvent(KeyCode::Character, 'h')};
     EXPECT_EQ(sink.events, expected);
 }
 

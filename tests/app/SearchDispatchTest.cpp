@@ -1,5 +1,6 @@
 // The game on the SDL2 platform itself (dummy video and audio drivers): a press that waits in SDL's queue
-// while the player's own move animates is handled inside the computer's search and plays nothing.
+// while the player's own move animates is handled inside the computer's search and plays nothing; a key
+// pressed at any time during the move is dropped.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -26,6 +27,23 @@ int32_t SquareLegalAfterTheReply(const ComputerPlayer& position, int32_t playerM
     PlaySquare(game, game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest));
     return test::FirstLegalSquare(game);
 }
+
+// The window that presses a key whenever a disc of the given move (MoveCount before it) turns.
+class FormWithKeys : public TForm1 {
+public:
+    using TForm1::TForm1;
+    void AnimateFlip(int32_t x, int32_t y) override {
+        if (MoveCount == pressDuringMove) {
+            SDL_Event event{};
+            event.type = SDL_KEYDOWN;
+            event.key.state = SDL_PRESSED;
+            event.key.keysym.sym = SDLK_u; // take back
+            SDL_PushEvent(&event);
+        }
+        TForm1::AnimateFlip(x, y);
+    }
+    int32_t pressDuringMove = -1;
+};
 
 class GameOnSdl : public ::testing::Test {
 protected:
@@ -66,7 +84,7 @@ protected:
     }
 
     SdlPlatform platform;
-    TForm1 form{platform};
+    FormWithKeys form{platform};
 };
 
 // EASY searches a handful of nodes and MEDIUM a few hundred in the opening: far fewer than the calls
@@ -85,6 +103,24 @@ TEST_F(GameOnSdl, APressDuringThePlayersMoveIsTakenByTheShortSearchAndPlaysNothi
         EXPECT_EQ(form.Board[2 * 8 + 3], 1);
         EXPECT_EQ(form.Busy, 0);
         EXPECT_EQ(form.Turn, 0);
+    }
+}
+
+// Pressed while the player's move turns its discs, the key is taken by the search and does nothing;
+// pressed while the computer's reply turns its discs, it is dropped when the animation's wait ends.
+TEST_F(GameOnSdl, AKeyPressedDuringTheMoveOrTheReplyIsDropped) {
+    for (int32_t during : {0, 1}) {
+        SCOPED_TRACE(during == 0 ? "the player's move" : "the computer's reply");
+        StartGame(0);
+        form.pressDuringMove = during;
+        form.FormMouseDown(MouseButton::Left, ssLeft, SquarePixel(2), SquarePixel(3));
+        form.pressDuringMove = -1;
+        platform.ProcessMessages(); // what the event loop would deliver next
+        EXPECT_EQ(form.MoveCount, 2) << "the key took the moves back";
+        SDL_PumpEvents();
+        EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN), 0);
+        form.FormKeyDown({KeyCode::Character, 'u'});
+        EXPECT_EQ(form.MoveCount, 0) << "a key between moves takes them back";
     }
 }
 

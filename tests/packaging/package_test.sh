@@ -68,6 +68,9 @@ Metadata)
     [[ $(basename "${metainfo[0]}") == "$id.metainfo.xml" ]] || fail "the metainfo file is not named after its id '$id'"
     grep -q '<launchable type="desktop-id">olvendra.desktop</launchable>' "${metainfo[0]}" ||
         fail "the metadata does not launch olvendra.desktop"
+    for control in keyboard pointing; do
+        grep -q "<control>$control</control>" "${metainfo[0]}" || fail "the metadata does not list $control as a control"
+    done
 
     # The version as the metadata's newest release, the changelog, the manual pages and the file name.
     release=$(grep -o '<release version="[^"]*"' "${metainfo[0]}" | head -1 | cut -d'"' -f2)
@@ -94,6 +97,7 @@ ManPages)
         for section in NAME SYNOPSIS "EXIT STATUS"; do
             grep -qx "$section" <<<"$text" || fail "$name has no $section section"
         done
+        [[ $name != olvendra.6.gz ]] || grep -qx KEYS <<<"$text" || fail "$name has no KEYS section"
     done
     ;;
 

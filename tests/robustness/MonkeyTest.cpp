@@ -348,7 +348,7 @@ private:
     std::vector<uint8_t> AnotherPlayersSettings() {
         const int32_t unlocked = Int(0, 4);
         return SettingsFile({Int(0, 2), Chance(5) ? 2 : Int(0, 1), Int(0, 1), Int(0, 1), Int(0, 1),
-                               Int(0, unlocked), unlocked});
+                             Int(0, unlocked), unlocked});
     }
 
     void NewWindow(const std::map<std::string, std::vector<uint8_t>>& files) {

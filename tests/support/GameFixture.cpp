@@ -70,6 +70,20 @@ void GameTest::ExpectMovesByRule(const GameCore& before) const {
     EXPECT_EQ(replayed.MoveCount, form.MoveCount);
 }
 
+void GameTest::Key(KeyCode code, bool ctrl) {
+    platform.SendKey({code, 0, ctrl});
+    ExpectInvariants();
+}
+
+void GameTest::Key(char character, bool ctrl) {
+    platform.SendKey({KeyCode::Character, character, ctrl});
+    ExpectInvariants();
+}
+
+void GameTest::Type(const std::string& text) {
+    for (char c : text) Key(c);
+}
+
 void GameTest::StartFromTitle(int32_t mode) {
     form.Mode = mode;
     Press(180, 250); // the title opens the menu

@@ -33,6 +33,11 @@ protected:
     void Press(int32_t X, int32_t Y, MouseButton button = MouseButton::Left, ShiftState shift = ssLeft);
     void PressSquare(int32_t x, int32_t y) { Press(SquarePixel(x), SquarePixel(y)); }
     void Move(int32_t X, int32_t Y) { form.FormMouseMove(0, X, Y); }
+    // A key by its code, or a letter or digit ("a", "3"); with ctrl, Control is held.
+    void Key(KeyCode code, bool ctrl = false);
+    void Key(char character, bool ctrl = false);
+    // Each letter and digit of a text as a key: "d3" plays D3 as a click on it would.
+    void Type(const std::string& text);
 
     // From the title through the menu to the start of a game in the given mode.
     void StartFromTitle(int32_t mode);

@@ -46,6 +46,10 @@ void RecordingPlatform::QueueMove(int32_t X, int32_t Y, ShiftState shift) {
     QueueMouse([=](WindowEvents& w) { w.FormMouseMove(shift, X, Y); });
 }
 
+void RecordingPlatform::QueueKey(const KeyPress& key) {
+    Pending.push_back({false, [key](WindowEvents& events) { events.FormKeyDown(key); }, true});
+}
+
 void RecordingPlatform::QueuePaint() {
     QueueOther([](WindowEvents& w) { w.FormPaint(); });
 }
@@ -56,6 +60,9 @@ void RecordingPlatform::QueueCloseRequest() {
 
 void RecordingPlatform::Sleep(int32_t ms) {
     Calls.push_back({Kind::Sleep, "", ms});
+    // A key pressed while the game waits is dropped, as the desktop's wait drops it.
+    Pending.erase(std::remove_if(Pending.begin(), Pending.end(), [](const Queued& e) { return e.key; }),
+                  Pending.end());
 }
 
 void RecordingPlatform::PlaySound(const std::string& name) {

@@ -40,10 +40,12 @@ public:
     bool DispatchingInSearch = false;
 
     // An event waiting in the window's queue. As on the desktop, a drag of the window flushes the
-    // queued mouse events (presses and pointer moves) and keeps the others.
+    // queued mouse events (presses and pointer moves) and keeps the others, and the end of every wait
+    // flushes the queued keys.
     struct Queued {
         bool mouse;
         std::function<void(WindowEvents&)> deliver;
+        bool key = false;
     };
     // Events that ProcessMessages delivers, oldest first. Like the desktop's queue, one dispatch takes
     // only what was queued when it began; events queued by the handlers wait for the next.
@@ -57,6 +59,7 @@ public:
     void QueuePress(int32_t X, int32_t Y, MouseButton button = MouseButton::Left, ShiftState shift = ssLeft);
     void QueueMove(int32_t X, int32_t Y, ShiftState shift = 0);
     void QueuePaint();
+    void QueueKey(const KeyPress& key);
     // A request from the window manager to close the window: QuitRequested answers true once dispatched.
     void QueueCloseRequest();
     // Called after every draw on the window, e.g. to keep the frames of a fade.
@@ -77,6 +80,11 @@ public:
     FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
                       std::string& error) override;
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
+
+    // A key pressed in the window, delivered at once as the event loop delivers it between handlers.
+    void SendKey(const KeyPress& key) {
+        if (sink_ != nullptr) sink_->FormKeyDown(key);
+    }
 
     // Views on the log.
     std::vector<std::string> Sounds() const;

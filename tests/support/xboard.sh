@@ -5,6 +5,8 @@
 # press X Y: a left click at window pixel (X, Y), without waiting.
 # click X Y: the same, then waits until the game has handled it and waits for the next event (any
 #   animation, search, reply and message it started are over).
+# keys KEY...: presses each key in the game's window (xdotool names: Return, Down, d, ctrl+z) and waits,
+#   as click does, until the game has handled it.
 # settled: the game has handled every press sent and waits for the next event.
 # move_to X Y: moves the pointer to window pixel (X, Y) and waits until the game has handled the move.
 # start_playing [SCALE]: from the title, the menu, START, and the click that takes the start message away.
@@ -33,15 +35,29 @@
 # wait_for SECONDS WHAT COMMAND...: waits with a deadline for COMMAND to succeed.
 
 presses_sent=0
+keys_sent=0
 
 press() {
     xdotool mousemove --window "$window" "$1" "$2" click 1
     presses_sent=$((presses_sent + 1))
 }
 
-# The last line is "idle" and follows the last press sent: the game has dealt with everything.
+# The last line is "idle" and follows the last press and key sent: the game has dealt with everything.
 settled() {
-    [[ $(grep -c '^press' "$work/trace") -ge $presses_sent && $(tail -n 1 "$work/trace") == idle ]]
+    [[ $(grep -c '^press' "$work/trace") -ge $presses_sent && $(grep -c '^key' "$work/trace") -ge $keys_sent &&
+        $(tail -n 1 "$work/trace") == idle ]]
+}
+
+# Each key once the game has dealt with the one before: a key that came during a wait would be dropped.
+# A chord such as ctrl+z is a key press for each of its keys.
+keys() {
+    local key parts
+    for key; do
+        xdotool key --window "$window" "$key"
+        IFS=+ read -ra parts <<<"$key"
+        keys_sent=$((keys_sent + ${#parts[@]}))
+        wait_for 60 "the game's handling of the key $key" settled
+    done
 }
 
 click() {

@@ -116,6 +116,7 @@ game_window() {
 start_game() {
     : >"$work/trace"
     presses_sent=0
+    keys_sent=0
     OLVENDRA_TRACE=$work/trace SDL_AUDIODRIVER=dummy "$@" "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
     xsession_pids+=($game_pid)

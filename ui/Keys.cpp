@@ -1,0 +1,152 @@
+// The keyboard on the title, during a game and after it; the menu's keys are in Menu.cpp.
+#include <algorithm>
+
+#include "app/Unit1.h"
+
+namespace olv {
+
+namespace {
+
+// Window pixels that a key stands in for: a point inside the board for the click that takes a message
+// away, the centre of a square.
+constexpr int32_t kBoardCentre = 180;
+int32_t SquareCentre(int32_t v) {
+    return 40 + 40 * v;
+}
+
+// D3, where the cursor first appears when no move has been played.
+constexpr int32_t kFirstCursorX = 3;
+constexpr int32_t kFirstCursorY = 2;
+
+bool IsChar(const KeyPress& key, char c) {
+    return key.Code == KeyCode::Character && key.Character == c;
+}
+bool IsClick(const KeyPress& key) {
+    return key.Code == KeyCode::Enter || key.Code == KeyCode::Space;
+}
+
+} // namespace
+
+void TForm1::CloseBoxKey() {
+    // What the close box does while it works: the program ends from the title, otherwise back to it.
+    if (Busy != 0) return;
+    if (Stage == 0) {
+        platform().Close();
+    } else {
+        ReturnToTitle();
+    }
+}
+
+void TForm1::FormKeyDown(const KeyPress& Key) {
+    // 1. A key pressed while a move, the hint or a start is processed is lost, as a press on the board
+    //    is; only the start of a game where the computer opens waits for a click with Busy set.
+    if (Busy == 1 && AwaitFirstClick == 0) return;
+    // 2. Ctrl+Q ends the program from every screen, as the close box on the title does.
+    if (Key.Ctrl && IsChar(Key, 'q')) {
+        platform().Close();
+        return;
+    }
+    // 3. The screen's own keys.
+    switch (Stage) {
+    case 0:
+        if (IsClick(Key)) ShowMenu();
+        if (Key.Code == KeyCode::Escape || (IsChar(Key, 'q') && !Key.Ctrl)) CloseBoxKey();
+        break;
+    case 1:
+        MenuKey(Key);
+        break;
+    case 2:
+        GameKey(Key);
+        break;
+    case -1:
+        if (IsClick(Key) || Key.Code == KeyCode::Escape) ReturnToTitle();
+        break;
+    default:
+        break;
+    }
+}
+
+// The keyboard cursor: the first arrow shows it on the last square played, or D3; the next move it by
+// (dx, dy), stopping at the edges.
+static void MoveCursor(TForm1& form, int32_t dx, int32_t dy) {
+    if (form.CursorX < 0) {
+        // The position before the last move says whose it was; that side's last-move mark holds it.
+        const bool played = !form.History.empty();
+        const bool blackLast = played && form.History.back().Turn == 0;
+        form.CursorX = !played ? kFirstCursorX : blackLast ? form.BlackLastX : form.WhiteLastX;
+        form.CursorY = !played ? kFirstCursorY : blackLast ? form.BlackLastY : form.WhiteLastY;
+    } else {
+        form.CursorX = std::clamp(form.CursorX + dx, 0, 7);
+        form.CursorY = std::clamp(form.CursorY + dy, 0, 7);
+    }
+    form.Redraw();
+}
+
+// Letters and digits: a square's name, take back and the hint; "h" is both the hint and column H.
+static void CharacterKey(TForm1& form, const KeyPress& key, int32_t typedColumn) {
+    const char c = key.Character;
+    if (key.Ctrl) {
+        if (c == 'z') form.TakeBack();
+        return;
+    }
+    if (c == 'u') form.TakeBack();
+    if (c == 'h') form.ShowHint();
+    if (c >= 'a' && c <= 'h') form.TypedColumn = c - 'a';
+    if (c >= '1' && c <= '8' && typedColumn >= 0) {
+        const int32_t row = c - '1';
+        if (form.CursorX >= 0) { // a cursor on show follows the typed square
+            form.CursorX = typedColumn;
+            form.CursorY = row;
+            form.Redraw();
+        }
+        form.BoardClick(SquareCentre(typedColumn), SquareCentre(row));
+    }
+}
+
+void TForm1::GameKey(const KeyPress& Key) {
+    // 1. The hint mark lasts until the next key; a typed column waits only for the key after it.
+    const int32_t typedColumn = TypedColumn;
+    TypedColumn = -1;
+    if (HintSquare >= 0) {
+        HintSquare = -1;
+        Redraw();
+    }
+    // 2. The start message waits for a click; Enter or Space is one.
+    if (AwaitFirstClick == 1) {
+        if (IsClick(Key)) BoardClick(kBoardCentre, kBoardCentre);
+        if (Key.Code == KeyCode::Escape) CloseBoxKey();
+        return;
+    }
+    // 3. Then Enter or Space clicks the cursor's square.
+    switch (Key.Code) {
+    case KeyCode::Escape:
+        CloseBoxKey();
+        break;
+    case KeyCode::Enter:
+    case KeyCode::Space:
+        if (CursorX >= 0) BoardClick(SquareCentre(CursorX), SquareCentre(CursorY));
+        break;
+    case KeyCode::Backspace:
+        TakeBack();
+        break;
+    case KeyCode::Up:
+        MoveCursor(*this, 0, -1);
+        break;
+    case KeyCode::Down:
+        MoveCursor(*this, 0, 1);
+        break;
+    case KeyCode::Left:
+        MoveCursor(*this, -1, 0);
+        break;
+    case KeyCode::Right:
+        MoveCursor(*this, 1, 0);
+        break;
+    case KeyCode::Character:
+        CharacterKey(*this, Key, typedColumn);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace olv
