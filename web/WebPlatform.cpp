@@ -43,6 +43,10 @@ EM_JS(void, olv_set_icon, (const uint8_t* rgba, int32_t w, int32_t h), {
 EM_JS(void, olv_show_error, (const char* title, const char* message), {
     olvendra.showError(UTF8ToString(title), UTF8ToString(message));
 });
+// Keys pressed while the game waited are dropped, as on the desktop.
+EM_JS(void, olv_drop_keys, (), {
+    olvendra.dropKeys();
+});
 EM_JS(void, olv_show_ended, (), {
     olvendra.showEnded();
 });
@@ -71,6 +75,24 @@ bool ToMouseButton(int32_t code, MouseButton& button) {
     default:
         return false; // the side buttons mean nothing to the game
     }
+}
+
+// The page's numbers as the game's key; anything it does not know is KeyCode::Other.
+KeyPress ToKeyPress(const WebEvent& event) {
+    KeyPress key;
+    const bool known = event.A >= 0 && event.A <= static_cast<int32_t>(KeyCode::Character);
+    key.Code = known ? static_cast<KeyCode>(event.A) : KeyCode::Other;
+    const bool letter = event.B >= 'a' && event.B <= 'z';
+    const bool digit = event.B >= '0' && event.B <= '9';
+    if (key.Code == KeyCode::Character) {
+        if (letter || digit) {
+            key.Character = static_cast<char>(event.B);
+        } else {
+            key.Code = KeyCode::Other;
+        }
+    }
+    key.Ctrl = event.C != 0;
+    return key;
 }
 
 bool TakeEvent(WebEvent& event) {
@@ -170,6 +192,9 @@ void WebPlatform::Dispatch(const WebEvent& event) {
     case WebEventKind::MouseMove:
         if (sink_ != nullptr) sink_->FormMouseMove(leftHeld_ ? ssLeft : 0, event.A, event.B);
         break;
+    case WebEventKind::KeyDown:
+        if (sink_ != nullptr) sink_->FormKeyDown(ToKeyPress(event));
+        break;
     case WebEventKind::None:
         break;
     }
@@ -185,6 +210,7 @@ bool WebPlatform::ProcessMessagesInSearch() {
 void WebPlatform::Sleep(int32_t ms) {
     // The page goes on running, but the game handles no event until the wait is over.
     olv_sleep(ms);
+    olv_drop_keys();
 }
 
 void WebPlatform::PlaySound(const std::string& name) {

@@ -17,6 +17,7 @@ enum class WebEventKind : int32_t {
     MouseDown = 1, // button (0 left, 1 middle, 2 right), x, y in game pixels
     MouseUp = 2,   // button
     MouseMove = 3, // x, y in game pixels
+    KeyDown = 4,   // the key (KeyCode), the character for KeyCode::Character, 1 when Control was held
 };
 
 struct WebEvent {

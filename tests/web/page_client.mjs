@@ -153,6 +153,16 @@ async function tap(page, x, y) {
     `olvendra.status.idle && olvendra.status.taken >= ${before + 2}`);
 }
 
+// A key, as the browser delivers one typed on a keyboard; returns when the game has handled it.
+async function key(page, name, code, keyCode) {
+  const before = await evaluate(page, 'olvendra.status.taken');
+  const event = { key: name, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+  await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...event });
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  await waitFor(page, 30, `the game handling the key ${name}`,
+    `olvendra.status.idle && olvendra.status.taken > ${before}`);
+}
+
 async function move(page, x, y) {
   const before = await evaluate(page, 'olvendra.status.taken');
   await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...(await pagePoint(page, x, y)) });
@@ -285,8 +295,20 @@ async function test(page, url) {
     fail('after the reload the menu shows another DIFFICULTY LEVEL than was chosen');
   console.log('DIFFICULTY LEVEL HARD survived the reload');
 
-  // 5. A game again, the close box back to the title, and the close box
+  // 5. A game again, keys, the close box back to the title, and the close box
   //    of the title ends the game: the settings stay, the frame is dimmed, and a press starts anew.
+  await click(page, 100, 225);
+  await click(page, 180, 180);
+  // The keys as on the desktop: the first arrow shows the keyboard cursor, Escape leads back to the
+  // title and Enter opens the menu there.
+  const plain = await canvasPixels(page);
+  await key(page, 'ArrowLeft', 'ArrowLeft', 37);
+  if (Buffer.compare(await canvasPixels(page), plain) === 0) fail('the first arrow key showed no cursor');
+  await key(page, 'Escape', 'Escape', 27);
+  if (Buffer.compare(await canvasPixels(page), title) !== 0) fail('Escape in a game did not lead back to the title');
+  await key(page, 'Enter', 'Enter', 13);
+  if (Buffer.compare(await canvasPixels(page), title) === 0) fail('Enter on the title did not open the menu');
+  console.log('keys: an arrow shows the cursor, Escape leads to the title, Enter opens the menu');
   await click(page, 100, 225);
   await click(page, 180, 180);
   await click(page, 349, 11);
