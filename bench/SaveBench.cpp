@@ -8,36 +8,15 @@
 #include <unistd.h>
 #include <vector>
 
-#include <time.h>
-
 #include "app/SdlPlatform.h"
 #include "app/Unit1.h"
+#include "bench/Timing.h"
 
 namespace olv {
 namespace {
 
-double NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-struct Timing {
-    double median = 0;
-    double p90 = 0;
-    double worst = 0;
-};
-
-template <typename Step> Timing Measure(int repeats, Step step) {
-    std::vector<double> ms;
-    for (int i = 0; i < repeats; ++i) {
-        const double start = NowMs();
-        step(i);
-        ms.push_back(NowMs() - start);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back()};
-}
+using bench::Measure;
+using bench::Timing;
 
 int Run(const char* folder, int repeats) {
     if (::chdir(folder) != 0) {

@@ -4,37 +4,16 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 #include <SDL.h>
 
 #include "app/SdlPlatform.h"
+#include "bench/Timing.h"
 
 namespace olv {
 namespace {
 
-// Wall time, not CPU time: the X server's share of a copy to the window counts too.
-double NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
-
-struct Timing {
-    double median = 0;
-    double p90 = 0;
-};
-
-template <typename Draw> Timing Measure(int repeats, Draw draw) {
-    std::vector<double> ms;
-    for (int i = 0; i < repeats; ++i) {
-        const double start = NowMs();
-        draw(i);
-        ms.push_back(NowMs() - start);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
-}
+using bench::Measure;
+using bench::Timing;
 
 Bitmap Picture(int32_t width, int32_t height) {
     Bitmap picture(width, height);
