@@ -98,14 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform.Files[olv::kSettingsFileName] = meanwhile;
     form.Mode = (form.Mode + 1) % 3;
     form.SaveChangedSettings();
-    const std::vector<uint8_t>& merged = platform.Files[olv::kSettingsFileName];
-    Require(merged.size() == 28, "the merged file is not 28 bytes");
-    for (size_t i = 0; i < 7; ++i) {
-        const int32_t value = RawField(merged, i);
-        Require(value >= 0 && value <= kHighest[i], "a merged value is out of range");
-    }
-    Require(RawField(merged, 5) <= RawField(merged, 6), "the merged BoardType is above BoardsUnlocked");
-    Require(RawField(merged, 0) == form.Mode, "the merged file lost this copy's MODE");
-    Require(RawField(merged, 6) >= got.values[6], "the merged file lost a won board");
+    Require(platform.Files[olv::kSettingsFileName].size() == 28, "the merged file is not 28 bytes");
+    const std::array<int32_t, 7> merged = olv::UnpackSettings(platform.Files[olv::kSettingsFileName]);
+    for (size_t i = 0; i < 7; ++i)
+        Require(merged[i] >= 0 && merged[i] <= kHighest[i], "a merged value is out of range");
+    Require(merged[5] <= merged[6], "the merged BoardType is above BoardsUnlocked");
+    Require(merged[0] == form.Mode, "the merged file lost this copy's MODE");
+    Require(merged[6] >= got.values[6], "the merged file lost a won board");
     return 0;
 }
