@@ -10,7 +10,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 stages=5
 
-stage() { printf '\n=== Stage %d of %d: %s\n' "$1" "$stages" "$2"; }
+# Each heading says how long the run has taken so far.
+stage() { printf '\n=== Stage %d of %d: %s (at %d:%02d)\n' "$1" "$stages" "$2" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 # build FOLDER TARGET CMAKE-ARGS...: configures and builds; the output goes to FOLDER/build.log only.
 build() {
@@ -106,4 +107,5 @@ stage 5 "the web page in headless Chromium"
 wait_for_build "$root/build-web"
 bash "$root/tests/web/page_test.sh" "$root/build"
 
-printf '\nstages: %d passed, 0 failed\n' "$stages"
+printf '\nall stages took %d:%02d\n' $((SECONDS / 60)) $((SECONDS % 60))
+printf 'stages: %d passed, 0 failed\n' "$stages"
