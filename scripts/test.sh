@@ -57,7 +57,10 @@ set -m # a process group of their own, so that an early end of this script ends 
         -DOLV_FUZZ=ON -DBUILD_TESTING=OFF || status=$?
     echo "$status" >"$root/build-fuzz.status"
     status=0
-    build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON || status=$?
+    # -O1 and line tables only: the sanitizers' reports keep their file and line, and the build, the
+    # longest of the run, takes about half the compiler's time of -O2 -g.
+    build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" || status=$?
     echo "$status" >"$root/build-asan.status"
     status=0
     mkdir -p "$root/build-web"
