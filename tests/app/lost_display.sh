@@ -9,15 +9,6 @@ command -v xkill >/dev/null || fail "xkill is missing (bash scripts/deps.sh test
 
 saved() { [[ -f olvend.dat && $(settings_bytes) == "$1" ]]; }
 
-# ended_with WHAT STATUS: the game ends within 10 s after WHAT, with STATUS; its status goes to $status.
-ended_with() {
-    wait_for 10 "the game's end after $1" game_ended
-    wait "$game_pid"
-    status=$?
-    echo "exit status after $1: $status"
-    [[ $status == "$2" ]] || fail "the game ended with status $status after $1, not $2"
-}
-
 # one_line WHAT TEXT: game.log has exactly one line with TEXT, and none of Xlib's own report.
 one_line() {
     [[ $(grep -c "$2" "$work/game.log") == 1 ]] || fail "no single line \"$2\" on stderr after $1"
@@ -37,7 +28,7 @@ wait_for 10 "MODE saved when stepped" saved "$(settings_of 1 1 0 0 0 0 0)"
 # 2. The X server dies: status 1, one line, MODE still in the file.
 kill -KILL "${xsession_pids[0]}"
 wait "${xsession_pids[0]}" 2>/dev/null
-ended_with "the X server's death" 1
+expect_end "the X server's death" 1
 one_line "the X server's death" "connection to the X display .* was lost"
 saved "$(settings_of 1 1 0 0 0 0 0)" || fail "olvend.dat holds [$(settings_bytes)] after the X server's death"
 
@@ -50,7 +41,7 @@ click 180 250
 click 100 150
 wait_for 10 "DIFFICULTY LEVEL saved when stepped" saved "$(settings_of 0 2 0 0 0 0 0)"
 xkill -id "$window" >/dev/null
-ended_with "xkill on the window" 1
+expect_end "xkill on the window" 1
 one_line "xkill on the window" "connection to the X display .* was lost"
 saved "$(settings_of 0 2 0 0 0 0 0)" || fail "olvend.dat holds [$(settings_bytes)] after xkill"
 
@@ -61,7 +52,7 @@ click 180 250
 click 100 195
 wait_for 10 "ARRANGEMENT saved when stepped" saved "$(settings_of 0 1 0 0 1 0 0)"
 xdotool windowclose "$window" 2>/dev/null
-ended_with "the window destroyed by another program" 1
+expect_end "the window destroyed by another program" 1
 one_line "the window destroyed by another program" "refused a request of the game's window (BadWindow"
 saved "$(settings_of 0 1 0 0 1 0 0)" || fail "olvend.dat holds [$(settings_bytes)] after the window was destroyed"
 
@@ -81,7 +72,7 @@ click 180 250
 click 100 165
 wait_for 10 "the failed save told on stderr" grep -q 'could not be saved.*Permission denied' "$work/game.log"
 kill -TERM "$game_pid"
-ended_with "SIGTERM with a read-only settings file" 1
+expect_end "SIGTERM with a read-only settings file" 1
 [[ $(grep -c 'could not be saved' "$work/game.log") == 2 ]] ||
     fail "expected one line for the step and one for the final save"
 [[ $(settings_bytes) == "$frozen" ]] || fail "the read-only olvend.dat changed to [$(settings_bytes)]"

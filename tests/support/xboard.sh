@@ -21,7 +21,7 @@
 # settings_bytes: olvend.dat of the current folder as 28 decimal bytes.
 # settings_of V1 .. V7: what settings_bytes shows for a file of those seven integers (0 to 255).
 # write_settings V1 .. V7: writes such a file.
-# expect_end WHAT: the game ends within 10 s, with status 0, after WHAT.
+# expect_end WHAT [STATUS]: the game ends within 10 s after WHAT, with STATUS (0 unless given).
 # trace_has PATTERN: a line of the trace matches the extended regular expression PATTERN.
 # after_last_press: the trace's lines after the last press.
 # press_and_freeze X Y MS MAX: presses at (X, Y) and, as soon as the game has begun a wait of MS ms after
@@ -157,8 +157,11 @@ game_ended() {
 }
 
 expect_end() {
+    local status=0
     wait_for 10 "the program's end after $1" game_ended
-    wait "$game_pid" || fail "the program ended with status $? after $1"
+    wait "$game_pid" || status=$?
+    echo "exit status after $1: $status"
+    [[ $status == "${2:-0}" ]] || fail "the program ended with status $status after $1, not ${2:-0}"
 }
 
 trace_has() { grep -Eq "$1" "$work/trace"; }
