@@ -282,4 +282,28 @@ std::string ReplaceFile(const std::string& path, const std::vector<uint8_t>& byt
     return "";
 }
 
+int LockFileOf(const std::string& path, int32_t waitMs, std::string& error) {
+    const std::string lockPath = Join(DirectoryOf(path), "." + NameOf(path) + ".lock");
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        error = Reason(errno);
+        return -1;
+    }
+    // Another copy holds it only while it reads and writes a few bytes; a copy stopped in the middle
+    // must not hang this one for ever, so the wait is bounded.
+    constexpr int32_t kStepMs = 2;
+    for (int32_t waited = 0;; waited += kStepMs) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        const int reason = errno;
+        if (reason == EINTR) continue;
+        if (reason != EWOULDBLOCK || waited >= waitMs) {
+            ::close(fd);
+            error = reason == EWOULDBLOCK ? "another copy of the game holds its lock" : Reason(reason);
+            return -1;
+        }
+        const timespec step{0, kStepMs * 1000000L};
+        ::nanosleep(&step, nullptr);
+    }
+}
+
 } // namespace olv

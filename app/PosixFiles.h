@@ -27,4 +27,11 @@ FileRead ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_
 // that signal kills the process.
 std::string ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// The lock that copies of the game share for the file at path: an exclusive flock on "." + its name +
+// ".lock" beside it, created if needed and never removed (removing it could let two copies hold locks on
+// two different files). Waits up to waitMs for a copy that holds it. Returns the open descriptor, which
+// holds the lock until it is closed, or -1 with the reason in error. The kernel frees the lock of a
+// process that ends in any way, a kill included.
+int LockFileOf(const std::string& path, int32_t waitMs, std::string& error);
+
 } // namespace olv

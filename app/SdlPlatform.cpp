@@ -3,12 +3,14 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cassert>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <unistd.h>
 
 #include "app/PosixFiles.h"
 #include "app/Scale.h"
@@ -70,6 +72,7 @@ bool ToMouseButton(uint8_t sdlButton, MouseButton& button) {
 KeyPress ToKeyPress(const SDL_Keysym& key) {
     KeyPress press;
     press.Ctrl = (key.mod & KMOD_CTRL) != 0;
+    press.Shift = (key.mod & KMOD_SHIFT) != 0;
     const SDL_Keycode sym = key.sym;
     if (sym >= SDLK_a && sym <= SDLK_z) {
         press.Code = KeyCode::Character;
@@ -542,6 +545,24 @@ FileRead SdlPlatform::ReadFile(const std::string& name, size_t limit, std::vecto
 
 std::string SdlPlatform::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     return ReplaceFile(name, bytes);
+}
+
+std::string SdlPlatform::LockFile(const std::string& name) {
+    // Two seconds: far longer than any save of another copy takes, short enough for a player to wait.
+    constexpr int32_t kLockWaitMs = 2000;
+    assert(locks_.count(name) == 0);
+    std::string error;
+    const int fd = LockFileOf(name, kLockWaitMs, error);
+    if (fd < 0) return error;
+    locks_[name] = fd;
+    return "";
+}
+
+void SdlPlatform::UnlockFile(const std::string& name) {
+    const auto held = locks_.find(name);
+    if (held == locks_.end()) return;
+    ::close(held->second); // closing the descriptor frees the lock
+    locks_.erase(held);
 }
 
 } // namespace olv

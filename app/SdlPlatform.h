@@ -74,6 +74,8 @@ public:
     FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
                       std::string& error) override;
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
+    std::string LockFile(const std::string& name) override;
+    void UnlockFile(const std::string& name) override;
 
     SDL_Window* Window() const { return window_; }
     bool Closing() const { return closing_; }
@@ -113,6 +115,7 @@ private:
     int64_t lastDispatchNs_ = 0;
     uint32_t audio_ = 0; // 0: no sound device, the game plays silently
     std::map<std::string, std::vector<uint8_t>> sounds_;
+    std::map<std::string, int> locks_; // file name -> the descriptor that holds its lock
 };
 
 } // namespace olv

@@ -120,6 +120,10 @@ public:
     int32_t TypedColumn = -1; // a column letter typed, waiting for its row digit
     int32_t KeyLine = -1;     // the menu line the keys highlighted, -1 for none
 
+    // The board picture the game in progress is played on: BoardType at its start. A board won at the
+    // end of the game is chosen for the next game at once, while this game's picture stays on screen.
+    int32_t PlayedBoard = 0;
+
     Platform& platform() { return platform_; }
 
 protected:

@@ -29,6 +29,7 @@ static void BeginGame(TForm1& form, uint8_t computerIsBlack, const char* startTe
     form.Stage = 2;
     form.ComputerIsBlack = computerIsBlack;
     // 3. The board picture, both as the frame's start and as what shows around discs and glyphs.
+    form.PlayedBoard = form.BoardType;
     form.CopyFrame(form.BackBuffer, BoardPicture(form));
     form.SetBackdrop(BoardPicture(form));
     // 4. The starting position; with Busy set the start frame shows no hints. Nothing of the keyboard's

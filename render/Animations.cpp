@@ -33,7 +33,7 @@ const char* BoardSound(int32_t boardType, bool put) {
 }
 
 void PlayBoardSound(TForm1& form, bool put) {
-    if (const char* name = BoardSound(form.BoardType, put)) form.platform().PlaySound(name);
+    if (const char* name = BoardSound(form.PlayedBoard, put)) form.platform().PlaySound(name);
 }
 
 void DrawDiscFrame(TForm1& form, int32_t x, int32_t y, int32_t frame) {

@@ -38,7 +38,7 @@ int32_t SquareLeft(int32_t x) {
 } // namespace
 
 const Bitmap& BoardPicture(const TForm1& form) {
-    const int32_t type = form.BoardType;
+    const int32_t type = form.PlayedBoard;
     return form.BoardImages[type >= 0 && type < 5 ? type : 0];
 }
 

@@ -23,8 +23,8 @@ inline bool IsKeyColour(const uint8_t* pixel) {
     return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 255;
 }
 
-// The picture of the selected board. A BoardType outside 0..4 (never produced by the game) falls back to
-// the first board rather than reading past the table.
+// The picture of the board the game is played on. A value outside 0..4 (never produced by the game) falls
+// back to the first board rather than reading past the table.
 const Bitmap& BoardPicture(const TForm1& form);
 
 } // namespace olv

@@ -58,6 +58,10 @@ namespace {
 // During a search the page gets its turn once 2 ms have passed, as the desktop's window does.
 constexpr double kDispatchEveryMs = 2.0;
 
+// The modifiers held with a key, as bits of the page's third number.
+constexpr int32_t kCtrlHeld = 1;
+constexpr int32_t kShiftHeld = 2;
+
 // The reasons the page's script gives for a storage failure.
 constexpr int32_t kStorageMissing = -1;
 
@@ -91,7 +95,8 @@ KeyPress ToKeyPress(const WebEvent& event) {
             key.Code = KeyCode::Other;
         }
     }
-    key.Ctrl = event.C != 0;
+    key.Ctrl = (event.C & kCtrlHeld) != 0;
+    key.Shift = (event.C & kShiftHeld) != 0;
     return key;
 }
 
@@ -242,6 +247,16 @@ std::string WebPlatform::WriteFile(const std::string& name, const std::vector<ui
     if (olv_storage_write(name.c_str(), bytes.data(), static_cast<int32_t>(bytes.size())) != 0)
         return "the browser does not let the page keep it in its local storage";
     return "";
+}
+
+// One page at a time: the page's other tabs are not yet kept out.
+std::string WebPlatform::LockFile(const std::string& name) {
+    (void)name;
+    return "";
+}
+
+void WebPlatform::UnlockFile(const std::string& name) {
+    (void)name;
 }
 
 } // namespace olv

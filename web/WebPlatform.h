@@ -58,6 +58,8 @@ public:
     FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
                       std::string& error) override;
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
+    std::string LockFile(const std::string& name) override;
+    void UnlockFile(const std::string& name) override;
 
 private:
     // Runs the handlers of the events queued now; those that arrive meanwhile wait for the next call.

@@ -24,6 +24,7 @@ struct KeyPress {
     KeyCode Code = KeyCode::Other;
     char Character = 0; // 'a' to 'z' or '0' to '9' when Code is Character
     bool Ctrl = false;  // a Control key was held
+    bool Shift = false; // a Shift key was held
 };
 
 // What the window delivers to the game. The platform calls these from its event loop, from
@@ -83,6 +84,12 @@ public:
     // symbolic link stays and the file it leads to is replaced; a file the user may not write is left as
     // it is and the write fails. Returns an empty string on success, otherwise the reason.
     virtual std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
+    // Takes the lock that every copy of the game uses for a file of the current directory, so that
+    // reading, merging and writing it is one step to the other copies; waits a little while for another
+    // copy that holds it. The system frees the lock of a copy that ends in any way. Returns an empty
+    // string once it is held, otherwise the reason; UnlockFile gives it up.
+    virtual std::string LockFile(const std::string& name) = 0;
+    virtual void UnlockFile(const std::string& name) = 0;
 };
 
 } // namespace olv

@@ -41,6 +41,8 @@ public:
         Files[name] = bytes;
         return "";
     }
+    std::string LockFile(const std::string&) override { return ""; }
+    void UnlockFile(const std::string&) override {}
 };
 
 void Require(bool holds, const char* what) {

@@ -52,7 +52,7 @@ TEST_F(AnimationTest, PutShowsThreeFramesEachFollowedBy40MsThenItsSound) {
         platform.ClearLog();
         frames.clear();
         form.Turn = c.turn;
-        form.BoardType = c.boardType;
+        form.PlayedBoard = c.boardType;
         const Bitmap before = form.BackBuffer;
 
         form.AnimatePut(3, 5);
@@ -85,7 +85,7 @@ TEST_F(AnimationTest, FlipWaits20MsBeforeEachOfFifteenFramesThenPlaysItsSound) {
         platform.ClearLog();
         frames.clear();
         form.Turn = c.turn;
-        form.BoardType = c.boardType;
+        form.PlayedBoard = c.boardType;
 
         form.AnimateFlip(7, 0);
 
@@ -103,7 +103,7 @@ TEST_F(AnimationTest, EveryBoardHasItsPutAndFlipSound) {
     const std::string names[5] = {"NORMAL", "WOODY", "PLATE", "TATAMI", "MAVRIL"};
     for (int32_t type = 0; type < 5; ++type) {
         platform.ClearLog();
-        form.BoardType = type;
+        form.PlayedBoard = type;
         form.AnimatePut(0, 0);
         form.AnimateFlip(0, 0);
         EXPECT_EQ(platform.Sounds(), (std::vector<std::string>{names[type] + "01", names[type] + "02"}));
@@ -114,7 +114,7 @@ TEST_F(AnimationTest, FlipsAnimateInTheOrderOfTheMoveRecord) {
     // Black to move on (2, 2): up, then right from the nearest, then up and left.
     form.At(2, 1) = form.At(3, 2) = form.At(4, 2) = form.At(1, 1) = -1;
     form.At(2, 0) = form.At(5, 2) = form.At(0, 0) = 1;
-    form.BoardType = 3;
+    form.PlayedBoard = 3;
     form.AnimateFlips = 1;
     MoveRecord record;
     TForm1::InitMove(record, 2, 2);

@@ -86,7 +86,7 @@ TEST_F(RenderTest, MessageIsCentredOnTheDarkenedPanel) {
                           {"KORVALE VS YOU", 124},
                           {"GOT A NEW BOARD!", 116},
                           {"1PLAYER VS 2PLAYER", 108}};
-    form.BoardType = 2;
+    form.PlayedBoard = 2;
     for (const Case& c : cases) {
         form.BackBuffer = form.BoardImages[2];
         form.Backdrop = form.BoardImages[2];

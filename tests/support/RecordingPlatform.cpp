@@ -108,6 +108,18 @@ std::string RecordingPlatform::WriteFile(const std::string& name, const std::vec
     return "";
 }
 
+std::string RecordingPlatform::LockFile(const std::string& name) {
+    if (!LockFailure.empty()) return LockFailure;
+    // One holder at a time, as the desktop's flock: taking a held lock again is a fault of the game.
+    if (Locks[name] != 0) return "the lock is already held";
+    Locks[name] = 1;
+    return "";
+}
+
+void RecordingPlatform::UnlockFile(const std::string& name) {
+    Locks[name] = 0;
+}
+
 std::vector<std::string> RecordingPlatform::Sounds() const {
     std::vector<std::string> names;
     for (const Call& call : Calls) {

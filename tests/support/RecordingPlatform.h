@@ -28,6 +28,8 @@ public:
     std::map<std::string, std::vector<uint8_t>> Files;
     std::map<std::string, std::string> UnreadableFiles; // name -> reason a read fails
     std::string WriteFailure;                           // when set, every write fails with this reason
+    std::string LockFailure;                            // when set, every lock fails with this reason
+    std::map<std::string, int32_t> Locks;               // file name -> 1 while its lock is held
     bool Closed = false;
     bool QuitAsked = false; // what QuitRequested answers
     int32_t ProcessCalls = 0;
@@ -80,6 +82,8 @@ public:
     FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
                       std::string& error) override;
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
+    std::string LockFile(const std::string& name) override;
+    void UnlockFile(const std::string& name) override;
 
     // A key pressed in the window, delivered at once as the event loop delivers it between handlers.
     void SendKey(const KeyPress& key) {
