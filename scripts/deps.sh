@@ -9,19 +9,23 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev)
 # Making the Debian package: dpkg-shlibdeps finds the libraries, file tells binaries apart.
 package_tools=(dpkg-dev file)
+# The web page's test: its three browsers' engines (Chromium, Firefox, and WebKit's driver with its
+# MiniBrowser), and the private X server that the MiniBrowser needs.
+web_test=(emscripten chromium firefox-esr webkit2gtk-driver xvfb openbox xdotool x11-utils imagemagick)
 case "${1:-}" in
     test)
         packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl
                    "${package_tools[@]}" lintian appstream mandoc groff-base debootstrap
-                   desktop-file-utils clang libclang-rt-dev emscripten chromium) ;;
+                   desktop-file-utils clang libclang-rt-dev "${web_test[@]}") ;;
     package) packages+=("${package_tools[@]}") ;;
-    # The web page: Emscripten, and for its tests a headless browser.
+    # The web page: Emscripten, and for its tests the browsers.
     web) packages+=(emscripten) ;;
-    web-test) packages+=(emscripten chromium) ;;
+    web-test) packages+=("${web_test[@]}") ;;
 esac
 
 missing=()
 for p in "${packages[@]}"; do
+    [[ " ${missing[*]} " == *" $p "* ]] && continue # named in two lists
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0

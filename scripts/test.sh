@@ -2,9 +2,9 @@
 # Installs what is missing, builds everything and runs the whole test suite; then a brief run of the
 # settings fuzz target, and the whole suite again under the sanitizers. Each stage prints a heading; the
 # builds' own output goes to a log in their folder that is shown when a build fails. Last, the game as
-# one web page in headless Chromium. The fuzz, sanitizer and web builds are made at a lower priority while
-# the first suite runs: its real-window tests mostly wait for the game's animations and leave the
-# processors free.
+# one web page in Chromium, Firefox and WebKit. The fuzz, sanitizer and web builds are made at a lower
+# priority while the first suite runs: its real-window tests mostly wait for the game's animations and
+# leave the processors free.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -105,8 +105,8 @@ wait_for_build "$root/build-asan"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" suite "$root/build-asan"
 
-# 5. The game as one web page, built from the sources and played in headless Chromium.
-stage 5 "the web page in headless Chromium"
+# 5. The game as one web page, built from the sources and played in Chromium, Firefox and WebKit.
+stage 5 "the web page in Chromium, Firefox and WebKit"
 wait_for_build "$root/build-web"
 bash "$root/tests/web/page_test.sh" "$root/build"
 

@@ -20,7 +20,7 @@ EM_ASYNC_JS(void, olv_yield, (), {
     await olvendra.yieldToPage();
 });
 EM_ASYNC_JS(void, olv_sleep, (int32_t ms), {
-    await new Promise(resolve => setTimeout(resolve, ms));
+    await olvendra.sleep(ms);
 });
 EM_JS(void, olv_draw, (const uint8_t* rgba, int32_t w, int32_t h, int32_t x, int32_t y), {
     olvendra.draw(HEAPU8.slice(rgba, rgba + w * h * 4), w, h, x, y);
@@ -36,6 +36,13 @@ EM_JS(int32_t, olv_storage_read, (const char* name, uint8_t* bytes, int32_t limi
 });
 EM_JS(int32_t, olv_storage_write, (const char* name, const uint8_t* bytes, int32_t size), {
     return olvendra.writeStorage(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+});
+// Waits at most waitMs for the lock that the pages of this origin share for the named file.
+EM_ASYNC_JS(int32_t, olv_lock_file, (const char* name, int32_t waitMs), {
+    return await olvendra.lockFile(UTF8ToString(name), waitMs);
+});
+EM_JS(void, olv_unlock_file, (const char* name), {
+    olvendra.unlockFile(UTF8ToString(name));
 });
 EM_JS(void, olv_set_icon, (const uint8_t* rgba, int32_t w, int32_t h), {
     olvendra.setIcon(HEAPU8.slice(rgba, rgba + w * h * 4), w, h);
@@ -64,6 +71,11 @@ constexpr int32_t kShiftHeld = 2;
 
 // The reasons the page's script gives for a storage failure.
 constexpr int32_t kStorageMissing = -1;
+constexpr int32_t kStorageDamaged = -3;
+// What the game reads for a damaged stored value: bytes it never writes, so that no value of the file is
+// in range and the game takes it as the desktop takes a damaged file (its defaults, and a save replaces
+// it whole).
+constexpr uint8_t kDamagedByte = 0xFF;
 
 bool ToMouseButton(int32_t code, MouseButton& button) {
     switch (code) {
@@ -99,6 +111,19 @@ KeyPress ToKeyPress(const WebEvent& event) {
     key.Shift = (event.C & kShiftHeld) != 0;
     return key;
 }
+
+// Marks the game as suspended while the page runs (ASYNCIFY): a call into the game meanwhile (the page
+// being left) must not suspend it again.
+class Suspension {
+public:
+    explicit Suspension(bool& suspended) : suspended_(suspended) { suspended_ = true; }
+    ~Suspension() { suspended_ = false; }
+    Suspension(const Suspension&) = delete;
+    Suspension& operator=(const Suspension&) = delete;
+
+private:
+    bool& suspended_;
+};
 
 bool TakeEvent(WebEvent& event) {
     int32_t fields[3] = {0, 0, 0};
@@ -139,7 +164,10 @@ bool WebPlatform::LoadAssets(std::string& error) {
 void WebPlatform::Run() {
     if (sink_ != nullptr) sink_->FormPaint();
     while (!closing_) {
-        olv_wait_for_event();
+        {
+            const Suspension suspension(suspended_);
+            olv_wait_for_event();
+        }
         DispatchQueued();
     }
 }
@@ -172,7 +200,10 @@ void WebPlatform::ToRgba(const Bitmap& source, int32_t sx, int32_t sy, int32_t w
 
 void WebPlatform::ProcessMessages() {
     // The page's input reaches the queue only while the game lets the page run.
-    olv_yield();
+    {
+        const Suspension suspension(suspended_);
+        olv_yield();
+    }
     DispatchQueued();
 }
 
@@ -214,7 +245,10 @@ bool WebPlatform::ProcessMessagesInSearch() {
 
 void WebPlatform::Sleep(int32_t ms) {
     // The page goes on running, but the game handles no event until the wait is over.
-    olv_sleep(ms);
+    {
+        const Suspension suspension(suspended_);
+        olv_sleep(ms);
+    }
     olv_drop_keys();
 }
 
@@ -234,6 +268,10 @@ FileRead WebPlatform::ReadFile(const std::string& name, size_t limit, std::vecto
         bytes.clear();
         return FileRead::Missing;
     }
+    if (read == kStorageDamaged) {
+        bytes.assign(limit, kDamagedByte);
+        return FileRead::Read;
+    }
     if (read < 0) {
         bytes.clear();
         error = "the browser does not let the page read its local storage";
@@ -249,14 +287,28 @@ std::string WebPlatform::WriteFile(const std::string& name, const std::vector<ui
     return "";
 }
 
-// One page at a time: the page's other tabs are not yet kept out.
 std::string WebPlatform::LockFile(const std::string& name) {
-    (void)name;
+    // Two seconds, as on the desktop: far longer than another page's save takes, short enough to wait.
+    constexpr int32_t kLockWaitMs = 2000;
+    // What the page's lockFile answers.
+    constexpr int32_t kLockHeld = 0;
+    constexpr int32_t kLockTaken = 1;
+    // The page is being left while the game waits (its last save): the game cannot wait again inside a
+    // wait, and the page is gone before a lock could be granted. That save goes unlocked.
+    if (suspended_) return "";
+    int32_t answer = kLockHeld;
+    {
+        const Suspension suspension(suspended_);
+        answer = olv_lock_file(name.c_str(), kLockWaitMs);
+    }
+    if (answer == kLockHeld) return "";
+    if (answer == kLockTaken) return "another page of the game holds its lock";
+    // Without Web Locks no page can keep another out; this one goes on alone, as before there were locks.
     return "";
 }
 
 void WebPlatform::UnlockFile(const std::string& name) {
-    (void)name;
+    olv_unlock_file(name.c_str());
 }
 
 } // namespace olv

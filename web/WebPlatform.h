@@ -70,7 +70,8 @@ private:
 
     WindowEvents* sink_ = nullptr;
     bool closing_ = false;
-    bool leftHeld_ = false; // from the order of the button events
+    bool leftHeld_ = false;  // from the order of the button events
+    bool suspended_ = false; // the game waits for the page (ASYNCIFY), which may call into it meanwhile
     double lastDispatchMs_ = 0;
     std::vector<uint8_t> rgba_; // the rectangle being drawn, as the canvas takes it
 };

@@ -1,118 +1,46 @@
-// Drives build-web/olvendra.html in headless Chromium through its DevTools protocol, as a player would:
-// Node's own WebSocket (node --experimental-websocket), no package.
+// Drives build-web/olvendra.html in a real browser as a player would, and checks it against the desktop
+// game: the same checks in Chromium, Firefox ESR and WebKit (page_drivers.mjs holds one driver for each).
 // usage: node --experimental-websocket page_client.mjs test PAGE FRAMES-FOLDER ENGINE [SCREENSHOT.png]
 //        (FRAMES-FOLDER: title.ppm and reply.ppm from olv_desktop_frames)
 //        node --experimental-websocket page_client.mjs served URL FRAMES-FOLDER
 //        node --experimental-websocket page_client.mjs bench PAGE   (olvendra-bench.html beside PAGE)
-// Chromium comes from $CHROMIUM (default: chromium on the PATH). Prints "PASS" or "FAIL: why" (status 1).
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+// The browser is $OLV_BROWSER: chromium (the default), firefox or webkit (which needs an X display);
+// the programs come from $CHROMIUM, $FIREFOX, $WEBKIT_DRIVER and $MINIBROWSER when set. Prints "PASS"
+// or "FAIL: why" (status 1).
+import { execFileSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
+
+import { Failure, fail, launch } from './page_drivers.mjs';
 
 const size = 360;
 const [mode, pagePath, framesPath, enginePath, shotPath] = process.argv.slice(2);
 
-class Failure extends Error {}
-function fail(why) { throw new Failure(why); }
-
-// 1. The browser: a fresh profile, nothing fetched from the network, the protocol on a free port.
-async function launch() {
-  const profile = mkdtempSync(join(tmpdir(), 'olvendra-chromium-'));
-  const browser = spawn(process.env.CHROMIUM || 'chromium', [
-    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
-  const url = await new Promise((done, refuse) => {
-    let text = '';
-    const timer = setTimeout(() => refuse(new Failure(`Chromium did not start within 30 s:\n${text}`)), 30000);
-    browser.stderr.on('data', chunk => {
-      text += chunk;
-      const found = /DevTools listening on (ws:\/\/\S+)/.exec(text);
-      if (found) { clearTimeout(timer); done(found[1]); }
-    });
-    browser.on('exit', code => refuse(new Failure(`Chromium ended at start (status ${code}):\n${text}`)));
-  });
-  const socket = new WebSocket(url);
-  await new Promise((done, refuse) => { socket.onopen = done; socket.onerror = () => refuse(new Failure('no DevTools connection')); });
-  // The profile goes once the browser has ended and stopped writing to it.
-  const close = async () => {
-    socket.close();
-    const ended = new Promise(done => browser.once('exit', done));
-    browser.kill();
-    await ended;
-    try {
-      rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
-    } catch {
-      // Chromium's helpers may still write to it; page_test.sh's scratch folder goes anyway.
-    }
-  };
-  return { socket, close };
-}
-
-// 2. One page of that browser: commands, events, and the page's console.
-async function openPage(socket) {
-  let next = 1;
-  const waiting = new Map();
-  const listeners = [];
-  socket.onmessage = event => {
-    const message = JSON.parse(event.data);
-    if (message.id && waiting.has(message.id)) {
-      const { done, refuse, method } = waiting.get(message.id);
-      waiting.delete(message.id);
-      if (message.error) refuse(new Failure(`${method}: ${message.error.message}`));
-      else done(message.result);
-    } else if (message.method) {
-      for (const listener of listeners) listener(message);
-    }
-  };
-  let sessionId;
-  const send = (method, params = {}) => new Promise((done, refuse) => {
-    const id = next++;
-    waiting.set(id, { done, refuse, method });
-    socket.send(JSON.stringify({ id, method, params, sessionId }));
-  });
-  const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-  ({ sessionId } = await send('Target.attachToTarget', { targetId, flatten: true }));
-  const errors = [];
-  const logs = [];
-  listeners.push(message => {
-    const p = message.params;
-    if (message.method === 'Runtime.consoleAPICalled' && p.type === 'log') logs.push(p.args.map(a => a.value).join(' '));
-    if (message.method === 'Runtime.consoleAPICalled' && ['error', 'assert'].includes(p.type))
-      errors.push(`console.${p.type}: ${p.args.map(a => a.value ?? a.description).join(' ')}`);
-    if (message.method === 'Runtime.exceptionThrown')
-      errors.push(`exception: ${p.exceptionDetails.exception?.description ?? p.exceptionDetails.text}`);
-    if (message.method === 'Log.entryAdded' && p.entry.level === 'error') errors.push(`log: ${p.entry.text}`);
-  });
-  await send('Runtime.enable');
-  await send('Log.enable');
-  await send('Page.enable');
-  await send('Emulation.setDeviceMetricsOverride', { width: 800, height: 800, deviceScaleFactor: 1, mobile: false });
-  return { send, errors, logs };
-}
-
 async function evaluate(page, expression) {
-  const reply = await page.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
-  if (reply.exceptionDetails) fail(`${expression}: ${reply.exceptionDetails.exception?.description ?? reply.exceptionDetails.text}`);
-  return reply.result.value;
+  return page.evaluate(expression);
 }
 
 // Polls the page every 50 ms until the expression is true; fails with WHAT after the deadline, and at
-// once when the console shows an error.
+// once when the console shows an error. A page being replaced (a reload) may not answer for a moment.
 async function waitFor(page, seconds, what, expression) {
   const end = Date.now() + seconds * 1000;
-  while (!(await evaluate(page, expression))) {
+  for (;;) {
+    let fault = null;
+    try {
+      if (await evaluate(page, expression)) return;
+    } catch (error) {
+      fault = error;
+    }
     expectNoErrors(page);
-    if (Date.now() > end) fail(`${what} did not happen within ${seconds} s`);
+    if (Date.now() > end) fail(`${what} did not happen within ${seconds} s${fault ? ` (${fault.message})` : ''}`);
     await new Promise(done => setTimeout(done, 50));
   }
 }
 
 // The page is loaded and the game waits for input with its title on the canvas.
 async function openGame(page, url, reload) {
-  if (reload) await page.send('Page.reload');
-  else await page.send('Page.navigate', { url });
+  if (reload) await page.reload();
+  else await page.navigate(url);
   await waitFor(page, 30, 'the title', 'typeof olvendra == "object" && olvendra.status.titleMs > 0 && olvendra.status.idle');
 }
 
@@ -130,9 +58,7 @@ async function canvasPixels(page) {
 // The mouse moved to game pixel (x, y), and a press and release of its left button there: three events.
 async function pressAndRelease(page, x, y) {
   const at = await pagePoint(page, x, y);
-  await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...at });
-  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', button: 'left', buttons: 1, clickCount: 1, ...at });
-  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', button: 'left', buttons: 0, clickCount: 1, ...at });
+  await page.mouse([['move', at.x, at.y], ['down', at.x, at.y], ['up', at.x, at.y]]);
 }
 
 // A click at game pixel (x, y); returns when the game has handled it and waits for input again.
@@ -143,29 +69,33 @@ async function click(page, x, y, seconds = 30) {
     `olvendra.status.idle && olvendra.status.taken >= ${before + 3}`);
 }
 
-// A finger's tap at game pixel (x, y), as a touch screen makes it.
+// A finger's tap at game pixel (x, y), as a touch screen makes it (where the driver has touch).
 async function tap(page, x, y) {
   const before = await evaluate(page, 'olvendra.status.taken');
   const at = await pagePoint(page, x, y);
-  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
-  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.touch([['start', at.x, at.y], ['end', at.x, at.y]]);
   await waitFor(page, 30, `the game handling the tap at (${x}, ${y})`,
     `olvendra.status.idle && olvendra.status.taken >= ${before + 2}`);
 }
 
-// A key, as the browser delivers one typed on a keyboard; returns when the game has handled it.
-async function key(page, name, code, keyCode) {
+// A key as the browser delivers one typed on a keyboard (name as KeyboardEvent.key, with the held
+// MODIFIERS: 'Control', 'Shift', 'Alt', 'Meta'), without waiting.
+async function pressKey(page, name, code, keyCode, modifiers = []) {
+  await page.keyPress(name, code, keyCode, modifiers);
+}
+
+// The same; returns when the game has handled it.
+async function key(page, name, code, keyCode, modifiers = []) {
   const before = await evaluate(page, 'olvendra.status.taken');
-  const event = { key: name, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
-  await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...event });
-  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  await pressKey(page, name, code, keyCode, modifiers);
   await waitFor(page, 30, `the game handling the key ${name}`,
     `olvendra.status.idle && olvendra.status.taken > ${before}`);
 }
 
 async function move(page, x, y) {
   const before = await evaluate(page, 'olvendra.status.taken');
-  await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', ...(await pagePoint(page, x, y)) });
+  const at = await pagePoint(page, x, y);
+  await page.mouse([['move', at.x, at.y]]);
   await waitFor(page, 10, `the game handling the move to (${x}, ${y})`,
     `olvendra.status.idle && olvendra.status.taken > ${before}`);
 }
@@ -241,17 +171,72 @@ function difficultyLine(pixels) {
   return pixels.subarray(3 * size * 143, 3 * size * 157);
 }
 
+// The game's keys and the browser's own: a key event made in the page (so that no key reaches the
+// browser's own handling, whatever the page decides), and whether the page cancelled it. A chord is
+// "Ctrl+Shift+Alt+Meta+" modifiers before KeyboardEvent.key.
+async function cancelledKeys(page, chords) {
+  return evaluate(page, `${JSON.stringify(chords)}.map(chord => {
+    const parts = chord === '+' ? ['+'] : chord.split('+');
+    const key = parts.pop() || '+';
+    const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ctrlKey: parts.includes('Ctrl'),
+      shiftKey: parts.includes('Shift'), altKey: parts.includes('Alt'), metaKey: parts.includes('Meta') });
+    return !document.body.dispatchEvent(event);
+  })`);
+}
+async function expectCancelled(page, chords, cancelled) {
+  const answers = await cancelledKeys(page, chords);
+  const wrong = chords.filter((chord, i) => answers[i] !== cancelled);
+  if (wrong.length > 0) fail(`the page ${cancelled ? 'left to the browser' : 'took from the browser'}: ${wrong.join(', ')}`);
+}
+// The browser's own shortcuts and keys the game does not use: never cancelled.
+const browserKeys = ['F5', 'F11', 'F12', 'Tab', 'Shift+Tab', 'Ctrl+r', 'Ctrl+f', 'Ctrl+l', 'Ctrl+p', 'Ctrl+s', 'Ctrl+d',
+  'Ctrl+1', 'Ctrl+c', 'Ctrl+t', 'Ctrl+w', 'Ctrl+Tab', 'Ctrl+a', 'Ctrl+h', 'Ctrl+u', 'Ctrl+Enter', 'Ctrl+ArrowLeft',
+  'Ctrl+Shift+r', 'Alt+ArrowLeft', 'Alt+d', 'Alt+f', 'Alt+Enter', 'Meta+q', 'Meta+r', 'Meta+ArrowLeft',
+  'Alt+Ctrl+z', 'Meta+Ctrl+q', '0', '9', 'PageDown', 'Home'];
+// The game's keys that do nothing on the title: cancelled, and handed to the game.
+const quietGameKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Backspace', ...'abcdefgh12345678u', 'Shift+A',
+  'Ctrl+z'];
+
+// The keys of fault 2 on the title: the browser's stay the browser's; the game's are the game's.
+async function titleKeys(page, title) {
+  const before = await evaluate(page, 'olvendra.status.taken');
+  await expectCancelled(page, browserKeys, false);
+  await expectCancelled(page, quietGameKeys, true);
+  await waitFor(page, 10, 'the game handling the keys', `olvendra.status.idle && olvendra.status.taken >= ${before + quietGameKeys.length}`);
+  if (Buffer.compare(await canvasPixels(page), title) !== 0) fail('keys that do nothing on the title changed it');
+  // Enter and Space open the menu; q there does nothing; Escape goes back. Each is the page's.
+  for (const [chord, shows] of [['Enter', 'menu'], ['q', 'menu'], ['Escape', 'title'], [' ', 'menu'], ['Escape', 'title']]) {
+    const taken = await evaluate(page, 'olvendra.status.taken');
+    await expectCancelled(page, [chord], true);
+    await waitFor(page, 10, `the game handling ${chord}`, `olvendra.status.idle && olvendra.status.taken > ${taken}`);
+    if ((Buffer.compare(await canvasPixels(page), title) === 0) !== (shows === 'title')) fail(`${chord} did not lead to the ${shows}`);
+  }
+  console.log(`keys: ${browserKeys.length} of the browser's left alone, the game's taken`);
+}
+
 async function test(page, url) {
-  // 1. The title equals the desktop's first frame, pixel for pixel.
+  // 1. The title equals the desktop's first frame, pixel for pixel; the keys the game does not use
+  //    stay the browser's.
   await openGame(page, url, false);
   const title = await canvasPixels(page);
   const differing = differingPixels(title, 'title.ppm');
   if (differing !== 0) fail(`the title differs from the desktop's in ${differing} pixels`);
   console.log(`title: the desktop's frame pixel for pixel, drawn ${Math.round(await evaluate(page, 'olvendra.status.titleMs'))} ms after opening`);
+  await titleKeys(page, title);
 
-  // 2. A tap opens the menu; DIFFICULTY LEVEL stepped from MEDIUM to HARD, with its sound; START; the
-  //    start message taken away.
-  await tap(page, 180, 250);
+  // 2. A tap opens the menu (a click where the driver has no touch); DIFFICULTY LEVEL stepped from
+  //    MEDIUM to HARD, with its sound; START; the start message taken away.
+  if (page.touch) {
+    await evaluate(page, `window.addEventListener('pointerdown', e => { window.olvPointer = e.pointerType; })`);
+    await tap(page, 180, 250);
+    const pointer = await evaluate(page, 'window.olvPointer');
+    if (pointer !== 'touch') fail(`the tap reached the page as a press of a ${pointer}`);
+  } else {
+    console.log(`tap: ${page.browser}'s driver has no touch; a click opens the menu`);
+    await click(page, 180, 250);
+  }
+  await move(page, 180, 150);
+  const medium = Buffer.from(difficultyLine(await canvasPixels(page)));
   await click(page, 180, 150);
   if ((await evaluate(page, 'olvendra.status.sounds')) === 0) fail('the pressed options line played no sound');
   const stepped = Buffer.from(difficultyLine(await canvasPixels(page)));
@@ -279,10 +264,7 @@ async function test(page, url) {
   if (shown !== expected) fail(`after C4 and the reply ${reply} the board shows\n  ${shown}, expected\n  ${expected}`);
   const differingAfter = differingPixels(replied, 'reply.ppm');
   if (differingAfter !== 0) fail(`the frame after the reply differs from the desktop's in ${differingAfter} pixels`);
-  if (shotPath) {
-    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
-    writeFileSync(shotPath, Buffer.from(shot.data, 'base64'));
-  }
+  if (shotPath) writeFileSync(shotPath, await page.screenshot());
   console.log(`C4, and the computer replied ${String.fromCharCode(97 + rx)}${ry + 1} as olvendra-engine chose; the frame is the desktop's`);
 
   // 4. After a reload the stored settings hold HARD, and the menu shows it.
@@ -295,9 +277,19 @@ async function test(page, url) {
     fail('after the reload the menu shows another DIFFICULTY LEVEL than was chosen');
   console.log('DIFFICULTY LEVEL HARD survived the reload');
 
-  // 5. A game again, keys, the close box back to the title, and the close box
-  //    of the title ends the game: the settings stay, the frame is dimmed, and a press starts anew.
-  await click(page, 100, 225);
+  // 5. A game again, with Escape pressed during the fade that START begins: dropped, as on the
+  //    desktop, so the start message stays instead of the game going back to the title.
+  const beforeStart = await evaluate(page, 'olvendra.status.taken');
+  await evaluate(page, `window.addEventListener('keydown', () => { window.olvKeyAsleep = olvendra.status.asleep; })`);
+  await pressAndRelease(page, 100, 225);
+  await waitFor(page, 10, 'the fade after START', 'olvendra.status.asleep');
+  await pressKey(page, 'Escape', 'Escape', 27);
+  await waitFor(page, 10, 'the key during the fade', 'window.olvKeyAsleep !== undefined');
+  if (!(await evaluate(page, 'window.olvKeyAsleep'))) fail('Escape came after the fade: the check proves nothing');
+  await waitFor(page, 10, 'the start message', `olvendra.status.idle && olvendra.status.taken >= ${beforeStart + 3}`);
+  if (Buffer.compare(await canvasPixels(page), title) === 0)
+    fail('Escape pressed during the fade after START was not dropped: the game took it afterwards');
+  console.log('a key pressed during the fade after START was dropped');
   await click(page, 180, 180);
   // The keys as on the desktop: the first arrow shows the keyboard cursor, Escape leads back to the
   // title and Enter opens the menu there.
@@ -309,14 +301,16 @@ async function test(page, url) {
   await key(page, 'Enter', 'Enter', 13);
   if (Buffer.compare(await canvasPixels(page), title) === 0) fail('Enter on the title did not open the menu');
   console.log('keys: an arrow shows the cursor, Escape leads to the title, Enter opens the menu');
+
+  // 6. The close box back to the title, and the close box of the title ends the game: the settings
+  //    stay, the frame is dimmed, and a press starts anew.
   await click(page, 100, 225);
   await click(page, 180, 180);
   await click(page, 349, 11);
   const before = await canvasPixels(page);
   if (Buffer.compare(before, title) !== 0) fail('the close box of a game did not lead back to the title');
   const at = await pagePoint(page, 349, 11);
-  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', button: 'left', buttons: 1, clickCount: 1, ...at });
-  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', button: 'left', buttons: 0, clickCount: 1, ...at });
+  await page.mouse([['down', at.x, at.y], ['up', at.x, at.y]]);
   await waitFor(page, 10, 'the end of the game after the close box of the title', 'olvendra.status.ended');
   const dimmed = await canvasPixels(page);
   let darker = 0;
@@ -324,12 +318,81 @@ async function test(page, url) {
   if (darker < dimmed.length * 0.9) fail(`after the end only ${darker} of ${dimmed.length} values are dimmed`);
   const kept = await evaluate(page, `Array.from(localStorage.getItem('olvend.dat') || '', c => c.charCodeAt(0))`);
   if (kept.length !== 28 || kept[4] !== 2) fail(`olvend.dat holds [${kept}] after the end`);
-  await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', button: 'left', buttons: 1, clickCount: 1, ...at });
-  await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', button: 'left', buttons: 0, clickCount: 1, ...at });
+  await page.mouse([['down', at.x, at.y], ['up', at.x, at.y]]);
   await waitFor(page, 30, 'the title again after a press on the ended game',
     'typeof olvendra == "object" && !olvendra.status.ended && olvendra.status.titleMs > 0 && olvendra.status.idle');
   console.log('the close box ended the game with the settings kept, and a press started it again');
+
+  // 7. Ctrl+Q is the page's too, and ends the game from the title as the close box does.
+  await expectCancelled(page, ['Ctrl+q'], true);
+  await waitFor(page, 10, 'the end of the game after Ctrl+Q', 'olvendra.status.ended');
+  console.log('Ctrl+Q ended the game');
   expectNoErrors(page);
+  return { medium, stepped, stored };
+}
+
+// 8. A stored value that the game did not write (of another length, or with a character above 255) is
+//    damaged: the game starts from the defaults (MEDIUM, whatever the value says), says so on the
+//    console, and its next save replaces the value whole.
+async function damagedSettings(page, url, { medium, stored }) {
+  const hard = String.fromCharCode(...stored); // HARD, as the game stored it
+  const cases = [
+    ['a character above 255', hard.slice(0, 24) + '\u0104' + hard.slice(25)],
+    ['one character short', hard.slice(0, 27)],
+    ['one character long', hard + '\0'],
+    ['empty', ''],
+  ];
+  for (const [what, value] of cases) {
+    // Stored once the page is being left: the game saves its own settings then.
+    await evaluate(page, `window.addEventListener('pagehide', () => localStorage.setItem('olvend.dat', ${JSON.stringify(value)}))`);
+    const warned = page.warnings.length;
+    await openGame(page, url, true);
+    await click(page, 180, 250);
+    await move(page, 180, 150);
+    if (Buffer.compare(Buffer.from(difficultyLine(await canvasPixels(page))), medium) !== 0)
+      fail(`a stored value ${what} was not taken as damaged: the menu does not show the default DIFFICULTY LEVEL`);
+    // The next save (HARD chosen) reads the value again and replaces it whole. (WebKit's driver shows
+    // the console only from the first look at the page on, so the warning may come from that read.)
+    await click(page, 180, 150);
+    const saved = await evaluate(page, `Array.from(localStorage.getItem('olvend.dat') || '', c => c.charCodeAt(0))`);
+    if (saved.length !== 28 || saved[4] !== 2 || saved[24] !== 0) fail(`after a stored value ${what} the game saved [${saved}]`);
+    if (!page.warnings.slice(warned).some(line => /olvend\.dat.*damaged/.test(line)))
+      fail(`a stored value ${what}: no warning on the console (it shows: ${page.warnings.slice(warned).join(' | ')})`);
+  }
+  expectNoErrors(page);
+  console.log(`damaged stored values (${cases.map(c => c[0]).join(', ')}) gave the defaults, and a save replaced them`);
+}
+
+// 9. Two pages of the game at once (two tabs) take the lock of the settings one at a time: the second
+//    waits while the first holds it, gives up after its wait, and gets it once the page that held it
+//    is closed.
+async function twoPages(browser, page, url) {
+  const other = await browser.openPage();
+  await openGame(other, url, false);
+  await openGame(page, url, false);
+  const lock = (p, ms) => evaluate(p, `olvendra.lockFile('olvend.dat', ${ms})`);
+  const pending = () => evaluate(page, 'navigator.locks.query().then(q => q.pending.length)');
+  // 9.1. The first page holds it; the second asks and waits.
+  if ((await lock(page, 2000)) !== 0) fail('the first page did not get the lock');
+  await evaluate(other, `(window.olvLock = null, olvendra.lockFile('olvend.dat', 20000).then(a => { window.olvLock = a; }), 0)`);
+  await waitFor(page, 10, 'the second page asking for the lock', `navigator.locks.query().then(q => q.pending.length === 1)`);
+  if ((await evaluate(other, 'window.olvLock')) !== null) fail('the second page got the lock that the first holds');
+  // 9.2. Given up by the first, it is the second's.
+  await evaluate(page, `olvendra.unlockFile('olvend.dat')`);
+  await waitFor(other, 10, 'the lock passing to the second page', 'window.olvLock === 0');
+  // 9.3. The first waits for it no longer than it asks to, and says it is held elsewhere.
+  const waited = await evaluate(page, `(async () => { const start = performance.now();
+    const answer = await Promise.race([olvendra.lockFile('olvend.dat', 300),
+      new Promise(done => setTimeout(() => done('no answer within 5 s'), 5000))]);
+    return [answer, performance.now() - start]; })()`);
+  if (waited[0] !== 1 || waited[1] < 290 || waited[1] > 5000) fail(`a page waiting 300 ms for a held lock: ${waited}`);
+  if ((await pending()) !== 0) fail('a page that gave up on the lock still waits for it');
+  // 9.4. A page that is closed while it holds the lock leaves it free.
+  await other.close();
+  if ((await lock(page, 5000)) !== 0) fail('the lock of a closed page was not freed');
+  await evaluate(page, `olvendra.unlockFile('olvend.dat')`);
+  expectNoErrors(page);
+  console.log('two pages: the lock held by one at a time, a bounded wait, freed when its page closed');
 }
 
 // The page from a static web server: the title is the desktop's, the menu opens, the tab shows the game's
@@ -338,7 +401,8 @@ async function served(page, url) {
   await openGame(page, url, false);
   const differing = differingPixels(await canvasPixels(page), 'title.ppm');
   if (differing !== 0) fail(`served, the title differs from the desktop's in ${differing} pixels`);
-  await tap(page, 180, 250);
+  if (page.touch) await tap(page, 180, 250);
+  else await click(page, 180, 250);
   const icon = await evaluate(page, `document.getElementById('icon').href`);
   if (!icon.startsWith('data:image/png')) fail(`the page's icon is ${icon.slice(0, 40)}`);
   expectNoErrors(page);
@@ -350,12 +414,12 @@ async function served(page, url) {
 async function bench(page, url) {
   const times = [];
   for (let i = 0; i < 5; ++i) {
-    await page.send('Page.navigate', { url: 'about:blank' });
+    await page.navigate('about:blank');
     await openGame(page, url, false);
     times.push(Math.round(await evaluate(page, 'olvendra.status.titleMs')));
   }
   console.log(`from opening the page to its title: ${times.join(', ')} ms`);
-  await page.send('Page.navigate', { url: url.replace(/olvendra\.html$/, 'olvendra-bench.html') });
+  await page.navigate(url.replace(/olvendra\.html$/, 'olvendra-bench.html'));
   const end = Date.now() + 900 * 1000;
   while (!page.logs.some(line => line.startsWith('bench: worst'))) {
     if (Date.now() > end) fail('the bench page did not finish within 900 s');
@@ -367,16 +431,24 @@ async function bench(page, url) {
 
 async function main() {
   const url = /^https?:/.test(pagePath) ? pagePath : 'file://' + resolve(pagePath);
-  const { socket, close } = await launch();
+  const name = process.env.OLV_BROWSER || 'chromium';
+  const browser = await launch(name);
   try {
-    const page = await openPage(socket);
-    if (mode === 'test') await test(page, url);
-    else if (mode === 'bench') await bench(page, url);
-    else if (mode === 'served') await served(page, url);
-    else fail(`unknown mode ${mode}`);
-    console.log('PASS');
+    const page = await browser.openPage();
+    if (mode === 'test') {
+      const seen = await test(page, url);
+      await damagedSettings(page, url, seen);
+      await twoPages(browser, page, url);
+    } else if (mode === 'bench') {
+      await bench(page, url);
+    } else if (mode === 'served') {
+      await served(page, url);
+    } else {
+      fail(`unknown mode ${mode}`);
+    }
+    console.log(`PASS (${name})`);
   } finally {
-    await close();
+    await browser.close();
   }
 }
 
