@@ -391,8 +391,15 @@ async function twoPages(browser, page, url) {
   await other.close();
   if ((await lock(page, 5000)) !== 0) fail('the lock of a closed page was not freed');
   await evaluate(page, `olvendra.unlockFile('olvend.dat')`);
+  // 9.5. Where the browser gives no Web Locks (a page over plain HTTP from another machine), the page
+  //      goes on alone and says so once on the console.
+  const warned = page.warnings.length;
+  const alone = await evaluate(page, `(Object.defineProperty(navigator, 'locks', { value: undefined }),
+    Promise.all([olvendra.lockFile('olvend.dat', 2000), olvendra.lockFile('olvend.dat', 2000)]))`);
+  const told = page.warnings.slice(warned).filter(line => /Web Locks/.test(line)).length;
+  if (alone.join() !== '2,2' || told !== 1) fail(`without Web Locks the page answered ${alone} and warned ${told} times`);
   expectNoErrors(page);
-  console.log('two pages: the lock held by one at a time, a bounded wait, freed when its page closed');
+  console.log('two pages: the lock held by one at a time, a bounded wait, freed when its page closed; none without Web Locks');
 }
 
 // The page from a static web server: the title is the desktop's, the menu opens, the tab shows the game's
