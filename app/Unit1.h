@@ -137,6 +137,7 @@ private:
     // The seven settings as this copy last read or wrote them, in the order of the file.
     int32_t settingsSynced_[7] = {};
     bool changeSaveFailed_ = false;               // a save at a change has failed and was told
+    bool lockFailureTold_ = false;                // a save without the file's lock was told
     uint32_t nodesUntilAsk_ = kSearchNodesPerAsk; // the search asks the platform when this reaches 0
 };
 
