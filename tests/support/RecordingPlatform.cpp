@@ -17,6 +17,7 @@ void RecordingPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t s
 
 void RecordingPlatform::ProcessMessages() {
     ++ProcessCalls;
+    if (OnProcess) OnProcess();
     if (Pending.empty() || sink_ == nullptr || QuitAsked) return;
     Calls.push_back({Kind::Process, "", static_cast<int32_t>(Pending.size())});
     // As on the desktop, a quit request stops the dispatch and what is left stays queued; a drag run by

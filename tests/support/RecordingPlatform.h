@@ -69,6 +69,9 @@ public:
     std::function<void(const RecordingPlatform&)> OnDraw;
     // Called as each wait begins, with its length: what a kill or a lost display at that moment leaves.
     std::function<void(int32_t ms)> OnSleep;
+    // Called as each dispatch begins, before it looks at the queue: events queued here are dispatched by
+    // it, e.g. keys that reach the game inside the computer's search.
+    std::function<void()> OnProcess;
 
     void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
     void DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,
