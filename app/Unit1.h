@@ -89,6 +89,9 @@ public:
 
     // Taking moves back and the hint (match/).
     void TakeBack();
+    // The computer's choice at HARD for the human to move, as x + 8y; -1 when the human may not act now,
+    // has no move, or the program is ending.
+    int32_t HintSearch();
     void ShowHint();
 
     // Settings file (match/). A save keeps what another copy of the game saved meanwhile for the
@@ -119,6 +122,10 @@ public:
     int32_t HintSquare = -1;  // the square x + 8y that the hint marks, -1 for none
     int32_t TypedColumn = -1; // a column letter typed, waiting for its row digit
     int32_t KeyLine = -1;     // the menu line the keys highlighted, -1 for none
+    int32_t LitLine = -1;     // the menu line shown highlighted, by the keys or the pointer; -1 for none
+    // Keys typed while the hint is searched, handled once it is found: "h5" typed at once is H5.
+    bool HoldingKeys = false;
+    std::vector<KeyPress> HeldKeys;
 
     // The board picture the game in progress is played on: BoardType at its start. A board won at the
     // end of the game is chosen for the next game at once, while this game's picture stays on screen.
@@ -137,6 +144,7 @@ private:
     // The seven settings as this copy last read or wrote them, in the order of the file.
     int32_t settingsSynced_[7] = {};
     bool changeSaveFailed_ = false;               // a save at a change has failed and was told
+    bool lockFailureTold_ = false;                // a save without the file's lock was told
     uint32_t nodesUntilAsk_ = kSearchNodesPerAsk; // the search asks the platform when this reaches 0
 };
 

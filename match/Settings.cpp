@@ -80,16 +80,47 @@ bool IsWhole(const std::vector<uint8_t>& bytes, const SettingsValues& values) {
 }
 
 // The values to write: this copy's for the options it changed since it last read or wrote the file, the
-// file's for the others (another copy may have saved them meanwhile), and the higher count of won
-// boards. Each board type is within its own count, so also within the higher one.
+// file's for the others (another copy may have saved them meanwhile). Won boards add up: the file's count
+// plus the boards this copy won since it last read or wrote it, never above the last board and never below
+// what this copy holds. A copy that has just won plays its next game on the newest board, as a single
+// copy does. Each board type is within its own count, so also within the merged one.
 SettingsValues Merge(const SettingsValues& mine, const SettingsValues& synced, const SettingsValues& file) {
     SettingsValues merged = mine;
     for (size_t i = 0; i < kFieldCount; ++i) {
         if (i != kBoardsUnlocked && mine[i] == synced[i]) merged[i] = file[i];
     }
-    merged[kBoardsUnlocked] = std::max(mine[kBoardsUnlocked], file[kBoardsUnlocked]);
+    const int32_t won = std::max(0, mine[kBoardsUnlocked] - synced[kBoardsUnlocked]);
+    merged[kBoardsUnlocked] = std::min(kFields[kBoardsUnlocked].Highest,
+                                       std::max(mine[kBoardsUnlocked], file[kBoardsUnlocked] + won));
+    if (won > 0 && mine[kBoardType] == mine[kBoardsUnlocked]) merged[kBoardType] = merged[kBoardsUnlocked];
     return merged;
 }
+
+// Holds the settings file's lock for as long as it lives, so that another copy's read, merge and write
+// cannot fall between this copy's. Without the lock (a folder where it cannot be made, a copy stopped
+// while it holds it) the save still goes ahead: losing a save would be worse.
+class SettingsLock {
+public:
+    // told: whether a failed lock was told already; the reason does not change between saves.
+    SettingsLock(Platform& platform, bool& told) : platform_(platform) {
+        const std::string error = platform_.LockFile(kSettingsFileName);
+        held_ = error.empty();
+        if (!held_ && !told) {
+            told = true;
+            std::fprintf(stderr, "Olvendra: saving \"%s\" without its lock (%s).\n", kSettingsFileName,
+                         error.c_str());
+        }
+    }
+    ~SettingsLock() {
+        if (held_) platform_.UnlockFile(kSettingsFileName);
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    Platform& platform_;
+    bool held_ = false;
+};
 
 } // namespace
 
@@ -129,7 +160,9 @@ void TForm1::LoadSettings() {
 }
 
 std::string TForm1::WriteSettings() {
-    // 1. The file as it is now: another copy of the game may have saved since this one read it.
+    // 1. The file as it is now, under the lock: another copy of the game may have saved since this one
+    //    read it.
+    const SettingsLock lock(platform(), lockFailureTold_);
     const SettingsValues mine = ValuesOf(*this);
     SettingsValues synced{};
     std::copy(std::begin(settingsSynced_), std::end(settingsSynced_), synced.begin());
@@ -140,13 +173,16 @@ std::string TForm1::WriteSettings() {
         const SettingsValues file = UnpackSettings(bytes);
         if (IsWhole(bytes, file)) merged = Merge(mine, synced, file);
     }
-    // 2. Written whole. A board won by the other copy can be chosen here too from now on; the other
-    //    options stay as the player sees them in this copy.
+    // 2. Written whole. Boards won by another copy can be chosen here too from now on, and a board just
+    //    won here is the newest; the other options stay as the player sees them in this copy.
     error = platform().WriteFile(kSettingsFileName, Pack(merged));
     if (!error.empty()) return error;
+    const bool wonHere = mine[kBoardsUnlocked] > synced[kBoardsUnlocked];
     BoardsUnlocked = merged[kBoardsUnlocked];
+    if (wonHere) BoardType = merged[kBoardType];
     std::copy(mine.begin(), mine.end(), settingsSynced_);
     settingsSynced_[kBoardsUnlocked] = BoardsUnlocked;
+    settingsSynced_[kBoardType] = BoardType;
     return "";
 }
 

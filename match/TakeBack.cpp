@@ -39,8 +39,8 @@ void TForm1::TakeBack() {
     Redraw();
 }
 
-void TForm1::ShowHint() {
-    if (!HumanToAct(*this) || !SideCanMove()) return;
+int32_t TForm1::HintSearch() {
+    if (!HumanToAct(*this) || !SideCanMove()) return -1;
     // The search plays for the side it takes for the computer's: for the hint, the human's side, at HARD
     // with its deeper endgame. Busy keeps presses and keys out while it runs, as during a reply.
     const uint8_t computerIsBlack = ComputerIsBlack;
@@ -57,7 +57,12 @@ void TForm1::ShowHint() {
     ComputerIsBlack = computerIsBlack;
     Difficulty = difficulty;
     SearchDepth = searchDepth;
-    if (!found) return; // the program is ending
+    return found ? square : -1; // not found: the program is ending
+}
+
+void TForm1::ShowHint() {
+    const int32_t square = HintSearch();
+    if (square < 0) return;
     HintSquare = square;
     Redraw();
 }

@@ -198,16 +198,20 @@ void TForm1::CheckGameOver() {
         text = twoPlayers ? "2PLAYER WINS!" : "YOU LOSE!";
         sound = twoPlayers ? "WIN" : "LOSE";
     }
-    platform().PlaySound(sound);
-    ShowTimedMessage(text);
-
-    // 6. Beating the computer wins the next board, which the next game is played on.
-    if (c > h && !twoPlayers && BoardsUnlocked < kLastBoard) {
-        DrawBoard();
-        ShowTimedMessage("GOT A NEW BOARD!");
+    // 6. Beating the computer wins the next board, which the next game is played on. It is the player's
+    //    from the moment the win is known: raised and saved before the messages, so that a game killed
+    //    or a display lost during them loses nothing. This game's picture stays (PlayedBoard).
+    const bool wonBoard = c > h && !twoPlayers && BoardsUnlocked < kLastBoard;
+    if (wonBoard) {
         ++BoardsUnlocked;
         BoardType = BoardsUnlocked;
-        SaveChangedSettings(); // at once: no later end of the program loses the board
+        SaveChangedSettings();
+    }
+    platform().PlaySound(sound);
+    ShowTimedMessage(text);
+    if (wonBoard) {
+        DrawBoard();
+        ShowTimedMessage("GOT A NEW BOARD!");
     }
     // 7.
     Stage = -1;

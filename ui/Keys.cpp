@@ -24,6 +24,9 @@ bool IsChar(const KeyPress& key, char c) {
 bool IsClick(const KeyPress& key) {
     return key.Code == KeyCode::Enter || key.Code == KeyCode::Space;
 }
+bool IsRowDigit(const KeyPress& key) {
+    return key.Code == KeyCode::Character && !key.Ctrl && key.Character >= '1' && key.Character <= '8';
+}
 
 } // namespace
 
@@ -38,8 +41,13 @@ void TForm1::CloseBoxKey() {
 }
 
 void TForm1::FormKeyDown(const KeyPress& Key) {
-    // 1. A key pressed while a move, the hint or a start is processed is lost, as a press on the board
-    //    is; only the start of a game where the computer opens waits for a click with Busy set.
+    // 1. A key pressed while a move or a start is processed is lost, as a press on the board is; only the
+    //    start of a game where the computer opens waits for a click with Busy set. Keys typed while the
+    //    hint is searched wait for it: the player may be typing a square of column H.
+    if (HoldingKeys) {
+        HeldKeys.push_back(Key);
+        return;
+    }
     if (Busy == 1 && AwaitFirstClick == 0) return;
     // 2. Ctrl+Q ends the program from every screen, as the close box on the title does.
     if (Key.Ctrl && IsChar(Key, 'q')) {
@@ -82,7 +90,24 @@ static void MoveCursor(TForm1& form, int32_t dx, int32_t dy) {
     form.Redraw();
 }
 
-// Letters and digits: a square's name, take back and the hint; "h" is both the hint and column H.
+// "h" is both the hint and column H: the hint is searched at once, and shown unless a row digit comes
+// next, however soon; the keys typed meanwhile are then handled in their order.
+static void HintOrColumnH(TForm1& form) {
+    form.HoldingKeys = true;
+    const int32_t square = form.HintSearch();
+    form.HoldingKeys = false;
+    std::vector<KeyPress> held;
+    held.swap(form.HeldKeys);
+    if (form.platform().QuitRequested()) return;
+    form.TypedColumn = 7;
+    if (square >= 0 && (held.empty() || !IsRowDigit(held.front()))) {
+        form.HintSquare = square;
+        form.Redraw();
+    }
+    for (const KeyPress& key : held) form.FormKeyDown(key);
+}
+
+// Letters and digits: a square's name, take back and the hint.
 static void CharacterKey(TForm1& form, const KeyPress& key, int32_t typedColumn) {
     const char c = key.Character;
     if (key.Ctrl) {
@@ -90,8 +115,11 @@ static void CharacterKey(TForm1& form, const KeyPress& key, int32_t typedColumn)
         return;
     }
     if (c == 'u') form.TakeBack();
-    if (c == 'h') form.ShowHint();
-    if (c >= 'a' && c <= 'h') form.TypedColumn = c - 'a';
+    if (c == 'h') {
+        HintOrColumnH(form);
+        return;
+    }
+    if (c >= 'a' && c <= 'g') form.TypedColumn = c - 'a';
     if (c >= '1' && c <= '8' && typedColumn >= 0) {
         const int32_t row = c - '1';
         if (form.CursorX >= 0) { // a cursor on show follows the typed square

@@ -95,6 +95,7 @@ void TForm1::ShowMenu() {
     FadeTo(BackBuffer, work);
     Stage = 1;
     KeyLine = -1; // the first arrow key takes MODE
+    LitLine = -1; // the new frame shows no line lit, whatever the pointer's flags say
 }
 
 void TForm1::MenuClick(int32_t X, int32_t Y) {
@@ -115,12 +116,14 @@ void TForm1::MenuClick(int32_t X, int32_t Y) {
     platform().PlaySound("SELECT");
     DrawOptionLine(*this, line);
     HighlightLine(StripTop(line));
+    LitLine = line;
     // Saved at once, after the line shows its new value, so that nothing is lost however the game ends.
     SaveChangedSettings();
 }
 
 void TForm1::FormMouseMove(ShiftState Shift, int32_t X, int32_t Y) {
     (void)Shift;
+    TypedColumn = -1; // the pointer has taken over from a square's name half typed
     if (Stage != 1) return;
     // The pointer takes the highlight back from the keys: the keys' line is its flag's like any other.
     KeyLine = -1;
@@ -130,9 +133,11 @@ void TForm1::FormMouseMove(ShiftState Shift, int32_t X, int32_t Y) {
         if (inside && LineHover[i] == 0) {
             HighlightLine(StripTop(i));
             LineHover[i] = 1;
+            LitLine = i;
         } else if (!inside && LineHover[i] == 1) {
             RestoreLine(StripTop(i));
             LineHover[i] = 0;
+            if (LitLine == i) LitLine = -1;
         }
     }
 }
@@ -170,11 +175,13 @@ void TForm1::MenuKey(const KeyPress& Key) {
         HighlightLine(StripTop(line));
         LineHover[line] = 1;
         KeyLine = line;
+        LitLine = line;
         return;
     }
+    // A click on the lit line, whether the keys or the pointer lit it.
     const bool choose =
         Key.Code == KeyCode::Enter || Key.Code == KeyCode::Space || Key.Code == KeyCode::Right;
-    if (choose && KeyLine >= 0) MenuClick(kTextX, StripTop(KeyLine) + kStripH / 2);
+    if (choose && LitLine >= 0) MenuClick(kTextX, StripTop(LitLine) + kStripH / 2);
 }
 
 } // namespace olv

@@ -2,14 +2,18 @@
 // disk through the real platform: a huge file, a link, a file frozen read-only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/PosixFiles.h"
 #include "app/SdlPlatform.h"
 #include "app/Unit1.h"
 #include "tests/support/Processes.h"
@@ -183,12 +187,24 @@ TEST_F(SettingsTest, ASaveKeepsWhatAnotherCopySavedForTheFieldsThisCopyLeftAlone
          FileOf({0, 1, 0, 1, 0, 0, 0}),
          {0, 1, 0, 1, 0, 1, 1},
          1},
-        {"both won a board: the higher count",
+        {"both won a board from the same count: both wins count, this copy's next game on the newest",
          {0, 1, 0, 0, 0, 1, 1},
          {0, 1, 0, 0, 0, 2, 2},
          FileOf({0, 1, 0, 0, 0, 2, 2}),
-         {0, 1, 0, 0, 0, 2, 2},
-         2},
+         {0, 1, 0, 0, 0, 3, 3},
+         3},
+        {"the other copy won twice, this one once",
+         {0, 1, 0, 0, 0, 0, 0},
+         {0, 1, 0, 0, 0, 1, 1},
+         FileOf({0, 1, 0, 0, 0, 2, 2}),
+         {0, 1, 0, 0, 0, 3, 3},
+         3},
+        {"both won the last board: never above all five",
+         {0, 1, 0, 0, 0, 3, 3},
+         {0, 1, 0, 0, 0, 4, 4},
+         FileOf({0, 1, 0, 0, 0, 4, 4}),
+         {0, 1, 0, 0, 0, 4, 4},
+         4},
         {"the file's count went down: this copy's stays, the board type is the file's",
          {0, 1, 0, 0, 0, 3, 3},
          {0, 1, 0, 0, 0, 3, 3},
@@ -228,6 +244,28 @@ TEST_F(SettingsTest, ASaveKeepsWhatAnotherCopySavedForTheFieldsThisCopyLeftAlone
         EXPECT_EQ(platform.Files[kSettingsFileName], FileOf(c.saved)) << c.what;
         EXPECT_EQ(form.BoardsUnlocked, c.unlockedAfter) << c.what;
     }
+}
+
+// Reading, merging and writing are one step to the other copies: all of it under the file's lock.
+TEST_F(SettingsTest, ASaveReadsAndWritesUnderTheLockAndAFailedLockStillSaves) {
+    LoadFrom(FileOf(kDefaults));
+    platform.FileLog.clear();
+    form.Mode = 2;
+    form.SaveChangedSettings();
+    const std::vector<std::string> underLock = {"lock olvend.dat", "read olvend.dat", "write olvend.dat",
+                                                "unlock olvend.dat"};
+    EXPECT_EQ(platform.FileLog, underLock);
+    // A lock that cannot be had (a folder where it cannot be made) is told once and the save goes ahead.
+    platform.FileLog.clear();
+    platform.LockFailure = "Read-only file system";
+    form.Mode = 1;
+    ::testing::internal::CaptureStderr();
+    form.SaveChangedSettings();
+    form.SaveChangedSettings();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform.Files[kSettingsFileName], FileOf({1, 1, 0, 0, 0, 0, 0}));
+    EXPECT_NE(said.find("without its lock (Read-only file system)"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "told once: " << said;
 }
 
 // Once written, a value counts as this copy's again only when the player changes it here.
@@ -333,6 +371,56 @@ TEST_F(SettingsOnDiskTest, TwoCopiesInOneFolderKeepEachOthersChanges) {
     EXPECT_EQ(Get(kSettingsFileName), FileOf({2, 0, 0, 1, 0, 1, 1}));
     ASSERT_TRUE(form.SaveSettings());
     EXPECT_EQ(Get(kSettingsFileName), FileOf({2, 0, 0, 1, 0, 1, 1}));
+
+    // Each wins a board from the same count: both boards are kept.
+    form.LoadSettings();
+    other.LoadSettings();
+    other.BoardsUnlocked = other.BoardType = 2;
+    other.SaveChangedSettings();
+    form.BoardsUnlocked = form.BoardType = 2;
+    form.SaveChangedSettings();
+    EXPECT_EQ(Get(kSettingsFileName), FileOf({2, 0, 0, 1, 0, 3, 3}));
+    ASSERT_TRUE(other.SaveSettings());
+    ASSERT_TRUE(form.SaveSettings());
+    EXPECT_EQ(Get(kSettingsFileName), FileOf({2, 0, 0, 1, 0, 3, 3})) << "the saves at the end add nothing";
+}
+
+// The lock of the settings file keeps a second holder out until the first gives it up, and a copy that
+// is killed while it holds the lock leaves it free.
+TEST_F(SettingsOnDiskTest, TheLockHasOneHolderAndAKilledHolderLeavesItFree) {
+    std::string error;
+    const int first = LockFileOf(kSettingsFileName, 0, error);
+    ASSERT_GE(first, 0) << error;
+    EXPECT_EQ(LockFileOf(kSettingsFileName, 20, error), -1);
+    EXPECT_EQ(error, "another copy of the game holds its lock");
+    close(first);
+    const int again = LockFileOf(kSettingsFileName, 0, error);
+    EXPECT_GE(again, 0) << error;
+    close(again);
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        std::string reason;
+        const int fd = LockFileOf(kSettingsFileName, 0, reason);
+        const char held = fd >= 0 ? 'y' : 'n';
+        (void)!write(ready[1], &held, 1);
+        for (;;) pause(); // until killed
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    EXPECT_EQ(LockFileOf(kSettingsFileName, 20, error), -1) << "the holder has it";
+    kill(holder, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    const int after = LockFileOf(kSettingsFileName, 0, error);
+    EXPECT_GE(after, 0) << "a killed holder left it held: " << error;
+    close(after);
+    close(ready[0]);
+    close(ready[1]);
 }
 
 // As an ordinary user, whom permissions bind (root may write any file).

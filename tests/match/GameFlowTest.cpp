@@ -236,17 +236,30 @@ TEST_F(GameFlow, ResultsSoundsAndUnlocks) {
         SetPosition(FullBoard(c.black));
         platform.ClearLog();
         platform.Files.clear();
+        // What the settings file holds when the first message begins its wait: a kill or a lost display
+        // then must not lose a won board.
+        std::vector<uint8_t> fileAtFirstWait;
+        std::vector<Bitmap> backdrops; // the board picture behind each message
+        platform.OnSleep = [&](int32_t) {
+            const auto file = platform.Files.find(kSettingsFileName);
+            if (backdrops.empty() && file != platform.Files.end()) fileAtFirstWait = file->second;
+            backdrops.push_back(form.Backdrop);
+        };
         form.CheckGameOver();
+        platform.OnSleep = nullptr;
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " black " << c.black);
+        for (const Bitmap& backdrop : backdrops) {
+            EXPECT_TRUE(backdrop == form.BoardImages[c.typeBefore]) << "the game's own board picture stays";
+        }
         EXPECT_EQ(Messages, c.messages);
         EXPECT_EQ(platform.Sounds(), std::vector<std::string>{c.sound});
         EXPECT_EQ(platform.Sleeps(), std::vector<int32_t>(c.messages.size(), 2000));
         EXPECT_EQ(form.BoardsUnlocked, c.unlockedAfter);
         EXPECT_EQ(form.BoardType, c.typeAfter);
         EXPECT_EQ(form.Stage, -1);
-        // A won board is in the settings file at once; any other result writes nothing.
+        // A won board is in the settings file before the first message; any other result writes nothing.
         if (c.unlockedAfter != c.unlockedBefore) {
-            EXPECT_EQ(SettingsIn(platform.Files[kSettingsFileName]),
+            EXPECT_EQ(SettingsIn(fileAtFirstWait),
                       (SettingsValues{c.mode, 0, 0, 0, 0, c.typeAfter, c.unlockedAfter}));
         } else {
             EXPECT_TRUE(platform.Files.empty());

@@ -1,5 +1,5 @@
-// The monkey: seeded random presses, pointer moves and repaints through every stage of whole game windows
-// on the recording platform, some of them delivered inside the computer's search, with the game's
+// The monkey: seeded random presses, pointer moves, keys and repaints through every stage of whole game
+// windows on the recording platform, some of them delivered inside the computer's search, with the game's
 // invariants and a replay of every game checked after every event.
 //
 // OLV_MONKEY_SEED=n runs seed n alone; OLV_MONKEY_EVENTS=n sets the events of each seed.
@@ -40,7 +40,24 @@ std::vector<uint32_t> Seeds() {
     return {std::begin(kSeeds), std::end(kSeeds)};
 }
 
-enum class Kind { Press, Move, Paint };
+enum class Kind { Press, Move, Paint, Key };
+
+// Every key the game knows, and one it does not; letters and digits also name squares.
+const KeyPress kKeys[] = {
+    {KeyCode::Up},
+    {KeyCode::Down},
+    {KeyCode::Left},
+    {KeyCode::Right},
+    {KeyCode::Enter},
+    {KeyCode::Space},
+    {KeyCode::Escape},
+    {KeyCode::Backspace},
+    {KeyCode::Other},
+    {KeyCode::Character, 'u'},
+    {KeyCode::Character, 'q'},
+    {KeyCode::Character, 'z', true},
+    {KeyCode::Character, 'q', true},
+};
 
 struct Event {
     Kind kind = Kind::Paint;
@@ -48,8 +65,18 @@ struct Event {
     ShiftState shift = 0;
     int32_t X = 0;
     int32_t Y = 0;
+    KeyPress key;
+    int32_t times = 1;     // a key held down: delivered again and again, as if its repeats came through
     bool inSearch = false; // queued, so the computer's search dispatches it
 };
+
+std::string KeyName(const KeyPress& key) {
+    static const char* const kNames[] = {"Other", "Up",    "Down",   "Left",      "Right",
+                                         "Enter", "Space", "Escape", "Backspace", "?"};
+    std::string name =
+        key.Code == KeyCode::Character ? std::string(1, key.Character) : kNames[static_cast<int>(key.Code)];
+    return key.Ctrl ? "Ctrl+" + name : name;
+}
 
 std::string Describe(const Event& e) {
     static const char* const kButtons[] = {"left", "right", "middle"};
@@ -59,6 +86,9 @@ std::string Describe(const Event& e) {
              << " at (" << e.X << ", " << e.Y << ")";
     } else if (e.kind == Kind::Move) {
         text << "pointer move to (" << e.X << ", " << e.Y << ")";
+    } else if (e.kind == Kind::Key) {
+        text << "key " << KeyName(e.key)
+             << (e.times > 1 ? " held (" + std::to_string(e.times) + " times)" : "");
     } else {
         text << "repaint";
     }
@@ -109,7 +139,10 @@ private:
                 Event e = NextEvent();
                 e.inSearch = true;
                 const auto deliver = [this, e](WindowEvents&) { Deliver(e); };
-                if (e.kind == Kind::Paint) {
+                if (e.kind == Kind::Key) {
+                    // As the platform queues keys: a wait drops them.
+                    w_->platform.Pending.push_back({false, deliver, true});
+                } else if (e.kind == Kind::Paint) {
                     w_->platform.QueueOther(deliver);
                 } else {
                     w_->platform.QueueMouse(deliver);
@@ -145,6 +178,9 @@ private:
             break;
         case Kind::Paint:
             form.FormPaint();
+            break;
+        case Kind::Key:
+            for (int32_t k = 0; k < e.times; ++k) form.FormKeyDown(e.key);
             break;
         }
         inEvent_ = nested;
@@ -182,6 +218,7 @@ private:
         if (std::string options = CheckOptions(f); !options.empty()) return options;
         if (f.Busy > 1 || f.AnimateFlips > 1 || f.AwaitFirstClick > 1 || f.Turn > 1 || f.ComputerIsBlack > 1)
             return "a flag holds neither 0 nor 1";
+        if (std::string keys = CheckKeys(f, inSearch); !keys.empty()) return keys;
         if (std::string flags = inSearch ? CheckInSearch(f) : CheckBetween(f); !flags.empty()) return flags;
         return CheckReplay(f, inSearch);
     }
@@ -195,6 +232,23 @@ private:
         const bool depthKnown =
             std::find(std::begin(DepthTable), std::end(DepthTable), f.SearchDepth) != std::end(DepthTable);
         return depthKnown ? "" : "SearchDepth is " + std::to_string(f.SearchDepth);
+    }
+
+    // What only the keys set stays on the board and in the menu's lines; keys typed during the hint wait
+    // only while it is searched.
+    static std::string CheckKeys(const TForm1& f, bool inSearch) {
+        if ((f.CursorX == -1) != (f.CursorY == -1) || f.CursorX < -1 || f.CursorX > 7 || f.CursorY < -1 ||
+            f.CursorY > 7)
+            return "the keyboard cursor is at (" + std::to_string(f.CursorX) + ", " +
+                   std::to_string(f.CursorY) + ")";
+        if (f.HintSquare < -1 || f.HintSquare > 63)
+            return "the hint marks square " + std::to_string(f.HintSquare);
+        if (f.TypedColumn < -1 || f.TypedColumn > 7)
+            return "the typed column is " + std::to_string(f.TypedColumn);
+        if (f.KeyLine < -1 || f.KeyLine > 6 || f.LitLine < -1 || f.LitLine > 6)
+            return "a menu line off the menu";
+        if (!inSearch && (f.HoldingKeys || !f.HeldKeys.empty())) return "keys are held after the hint";
+        return "";
     }
 
     // While the search runs a game is in progress, a move is being processed and the first click is
@@ -235,6 +289,19 @@ private:
             shadow_ = GameCore();
             shadow_.Arrangement = f.Arrangement;
             shadow_.ResetBoard();
+            shadows_.assign(1, shadow_);
+        }
+        // A take back puts back a position the game had: the shadow goes back with it.
+        if (f.CountDiscs(kBlack) + f.CountDiscs(kWhite) <
+            shadow_.CountDiscs(kBlack) + shadow_.CountDiscs(kWhite)) {
+            const auto had = std::find_if(shadows_.rbegin(), shadows_.rend(), [&f](const GameCore& g) {
+                return std::equal(g.Board, g.Board + 64, f.Board) && g.MoveCount == f.MoveCount &&
+                       g.BlackLastX == f.BlackLastX && g.BlackLastY == f.BlackLastY &&
+                       g.WhiteLastX == f.WhiteLastX && g.WhiteLastY == f.WhiteLastY;
+            });
+            if (had == shadows_.rend()) return "a take back put back a position this game never had";
+            shadow_ = *had;
+            shadows_.erase(had.base(), shadows_.end());
         }
         std::vector<int32_t> filled;
         for (int32_t i = 0; i < 64; ++i) {
@@ -242,6 +309,7 @@ private:
             if (shadow_.Board[i] == 0 && f.Board[i] != 0) filled.push_back(i);
         }
         if (!ReplayByRule(shadow_, f, filled)) return "no sequence of legal moves leads to the board shown";
+        if (!filled.empty()) shadows_.push_back(shadow_);
         if (shadow_.MoveCount != f.MoveCount)
             return "MoveCount " + std::to_string(f.MoveCount) + " after " +
                    std::to_string(shadow_.MoveCount) + " moves";
@@ -256,9 +324,10 @@ private:
 
     Event NextEvent() {
         const int32_t r = Int(0, 99);
-        if (r < 55) return NextPress();
+        if (r < 50) return NextPress();
+        if (r < 68) return NextKey();
         Event e;
-        if (r < 85) {
+        if (r < 90) {
             e.kind = Kind::Move;
             const bool overMenu = Chance(60);
             e.X = overMenu ? Int(35, 325) : Int(-50, 410);
@@ -302,6 +371,22 @@ private:
         return e;
     }
 
+    // Keys of every kind, most of them a square's letter or digit so that typed moves happen; now and
+    // then one held down.
+    Event NextKey() {
+        Event e;
+        e.kind = Kind::Key;
+        const int32_t r = Int(0, 99);
+        if (r < 40) {
+            e.key = {KeyCode::Character, static_cast<char>(r < 20 ? 'a' + Int(0, 7) : '1' + Int(0, 7))};
+        } else {
+            e.key = kKeys[static_cast<size_t>(Int(0, static_cast<int32_t>(std::size(kKeys)) - 1))];
+        }
+        e.times = Chance(10) ? Int(2, 6) : 1;
+        AvoidTooManyHardGames(e);
+        return e;
+    }
+
     bool PickLegal(Event& e) {
         const std::vector<int32_t> legal = LegalSquares(w_->form);
         if (legal.empty()) return false;
@@ -314,8 +399,13 @@ private:
     // A game at HARD searches 12 plies from move 48, which costs as much as hundreds of other games: one
     // START in twenty at HARD keeps the run short. The other presses step DIFFICULTY LEVEL to EASY.
     void AvoidTooManyHardGames(Event& e) {
+        const TForm1& f = w_->form;
+        if (f.Stage != 1 || f.Difficulty != 2 || Chance(5)) return;
         const bool onStart = e.X > 40 && e.X < 320 && e.Y > 218 && e.Y < 232;
-        if (onStart && w_->form.Stage == 1 && w_->form.Difficulty == 2 && !Chance(5)) e.Y = 150;
+        if (e.kind == Kind::Press && onStart) e.Y = 150;
+        const bool choose =
+            e.key.Code == KeyCode::Enter || e.key.Code == KeyCode::Space || e.key.Code == KeyCode::Right;
+        if (e.kind == Kind::Key && choose && f.LitLine == 6) e.key = {KeyCode::Up};
     }
 
     // FormDestroy saves; the next window must start with exactly those settings. Now and then the file is
@@ -375,6 +465,7 @@ private:
     bool inEvent_ = false;
     bool inGame_ = false;
     GameCore shadow_;
+    std::vector<GameCore> shadows_; // the positions of the game in progress seen so far, for take backs
     std::deque<Event> recent_;
     std::string failure_;
 };

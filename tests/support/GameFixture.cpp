@@ -98,6 +98,7 @@ void GameTest::SetPosition(const GameCore& position) {
     form.Busy = 0;
     form.AwaitFirstClick = 0;
     form.ComputerIsBlack = form.Mode == 1;
+    form.PlayedBoard = form.BoardType;
     form.BackBuffer = form.BoardImages[form.BoardType];
     form.Backdrop = form.BoardImages[form.BoardType];
 }

@@ -17,6 +17,7 @@ void RecordingPlatform::DrawOnWindow(const Bitmap& source, int32_t sx, int32_t s
 
 void RecordingPlatform::ProcessMessages() {
     ++ProcessCalls;
+    if (OnProcess) OnProcess();
     if (Pending.empty() || sink_ == nullptr || QuitAsked) return;
     Calls.push_back({Kind::Process, "", static_cast<int32_t>(Pending.size())});
     // As on the desktop, a quit request stops the dispatch and what is left stays queued; a drag run by
@@ -60,6 +61,7 @@ void RecordingPlatform::QueueCloseRequest() {
 
 void RecordingPlatform::Sleep(int32_t ms) {
     Calls.push_back({Kind::Sleep, "", ms});
+    if (OnSleep) OnSleep(ms);
     // A key pressed while the game waits is dropped, as the desktop's wait drops it.
     Pending.erase(std::remove_if(Pending.begin(), Pending.end(), [](const Queued& e) { return e.key; }),
                   Pending.end());
@@ -91,6 +93,7 @@ void RecordingPlatform::ShowError(const std::string& title, const std::string& m
 
 FileRead RecordingPlatform::ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
                                      std::string& error) {
+    FileLog.push_back("read " + name);
     if (auto bad = UnreadableFiles.find(name); bad != UnreadableFiles.end()) {
         error = bad->second;
         return FileRead::Failed;
@@ -103,12 +106,14 @@ FileRead RecordingPlatform::ReadFile(const std::string& name, size_t limit, std:
 }
 
 std::string RecordingPlatform::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    FileLog.push_back("write " + name);
     if (!WriteFailure.empty()) return WriteFailure;
     Files[name] = bytes;
     return "";
 }
 
 std::string RecordingPlatform::LockFile(const std::string& name) {
+    FileLog.push_back("lock " + name);
     if (!LockFailure.empty()) return LockFailure;
     // One holder at a time, as the desktop's flock: taking a held lock again is a fault of the game.
     if (Locks[name] != 0) return "the lock is already held";
@@ -117,6 +122,7 @@ std::string RecordingPlatform::LockFile(const std::string& name) {
 }
 
 void RecordingPlatform::UnlockFile(const std::string& name) {
+    FileLog.push_back("unlock " + name);
     Locks[name] = 0;
 }
 

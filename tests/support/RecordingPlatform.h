@@ -30,6 +30,7 @@ public:
     std::string WriteFailure;                           // when set, every write fails with this reason
     std::string LockFailure;                            // when set, every lock fails with this reason
     std::map<std::string, int32_t> Locks;               // file name -> 1 while its lock is held
+    std::vector<std::string> FileLog; // "lock NAME", "read NAME", "write NAME", "unlock NAME"
     bool Closed = false;
     bool QuitAsked = false; // what QuitRequested answers
     int32_t ProcessCalls = 0;
@@ -66,6 +67,11 @@ public:
     void QueueCloseRequest();
     // Called after every draw on the window, e.g. to keep the frames of a fade.
     std::function<void(const RecordingPlatform&)> OnDraw;
+    // Called as each wait begins, with its length: what a kill or a lost display at that moment leaves.
+    std::function<void(int32_t ms)> OnSleep;
+    // Called as each dispatch begins, before it looks at the queue: events queued here are dispatched by
+    // it, e.g. keys that reach the game inside the computer's search.
+    std::function<void()> OnProcess;
 
     void SetEventSink(WindowEvents* sink) override { sink_ = sink; }
     void DrawOnWindow(const Bitmap& source, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x,

@@ -102,7 +102,10 @@ xsession_end_probe() {
 # may run under `set -e`, so nothing here may fail.
 xsession_stop() {
     local i
-    for ((i = ${#xsession_pids[@]} - 1; i >= 0; i--)); do kill "${xsession_pids[i]}" 2>/dev/null || true; done
+    # A game a test stopped (SIGSTOP) takes the signal only once it runs again.
+    for ((i = ${#xsession_pids[@]} - 1; i >= 0; i--)); do
+        kill "${xsession_pids[i]}" 2>/dev/null && kill -CONT "${xsession_pids[i]}" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
     xsession_pids=()
 }

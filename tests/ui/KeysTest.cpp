@@ -178,16 +178,78 @@ TEST_F(Keys, TheMenuHighlightIsThePointersAndThePointerTakesItBack) {
 TEST_F(Keys, AKeyDuringTheComputersMoveIsDropped) {
     StartFromTitle(0);
     Press(180, 180);
-    // Delivered inside the search, while the player's move is processed: none of them acts.
-    for (const char* word : {"u", "Esc", "^q", "h"}) {
-        platform.QueueKey(KeyOf(word));
-    }
+    // Queued as the computer's search begins, after every wait of the player's move, so that they are
+    // delivered inside the search: none of them acts.
+    bool delivered = false;
+    platform.OnProcess = [&] {
+        if (delivered || form.Busy != 1 || form.MoveCount != 1) return;
+        for (const char* word : {"u", "Esc", "^q", "h", "c", "5"}) platform.QueueKey(KeyOf(word));
+        delivered = true;
+    };
     PressSquare(3, 2);
+    platform.OnProcess = nullptr;
+    EXPECT_TRUE(delivered) << "the keys reached the game during the computer's move";
     EXPECT_TRUE(platform.Pending.empty());
     EXPECT_EQ(form.MoveCount, 2);
     EXPECT_EQ(form.Stage, 2);
     EXPECT_FALSE(platform.Closed);
     EXPECT_EQ(form.HintSquare, -1);
+    EXPECT_EQ(form.TypedColumn, -1);
+}
+
+// Enter, Space and Right act on the lit line, whichever way it was lit. A line the pointer lit on an
+// earlier visit of the menu is not lit on the new one, so they do nothing there.
+TEST_F(Keys, EnterActsOnTheLineThePointerLit) {
+    Press(180, 250);
+    Move(100, 175); // SEARCH
+    Send("Enter");
+    EXPECT_EQ(form.SearchHints, 1);
+    Send("Space Right");
+    EXPECT_EQ(form.SearchHints, 1);
+    Move(100, 300); // below every line: none lit
+    Send("Enter");
+    EXPECT_EQ(form.SearchHints, 1);
+    Move(100, 190); // ARRANGEMENT
+    Send("Esc Enter Enter");
+    EXPECT_EQ(form.Stage, 1);
+    EXPECT_EQ(form.Arrangement, 0) << "the menu shown again lights no line";
+}
+
+// "h" then a row digit plays that square of column H however soon the digit comes: here it arrives while
+// the hint is being searched. "h" alone still shows the hint.
+TEST_F(Keys, HThenADigitPlaysColumnHEvenDuringTheHintsSearch) {
+    StartFromTitle(2);
+    Press(180, 180);
+    Type("f5f4f3g4");
+    ASSERT_EQ(form.MoveCount, 4);
+    ASSERT_TRUE(form.CanPlace(7, 4));
+    platform.QueueKey(KeyOf("5"));
+    Send("h");
+    EXPECT_EQ(form.MoveCount, 5) << "H5 was played";
+    EXPECT_EQ(form.At(7, 4), kBlack);
+    EXPECT_EQ(form.HintSquare, -1) << "no hint shown for a square's name";
+    Send("h");
+    EXPECT_GE(form.HintSquare, 0);
+}
+
+// A typed column waits for its digit only as long as the keyboard is used: a pointer move or a press
+// clears it.
+TEST_F(Keys, APointerMoveOrPressClearsATypedColumn) {
+    for (const bool press : {false, true}) {
+        SCOPED_TRACE(press ? "a press" : "a move");
+        StartFromTitle(0);
+        Press(180, 180);
+        Send("c");
+        if (press) {
+            PressSquare(3, 2); // D3 and the computer's reply
+        } else {
+            Move(200, 200);
+        }
+        const int32_t moves = form.MoveCount;
+        Send("4");
+        EXPECT_EQ(form.MoveCount, moves) << "the digit alone played a square";
+        Press(349, 11);
+    }
 }
 
 // Takes back at every turn of a game and expects each earlier turn back, its state and its frame.
@@ -284,6 +346,56 @@ TEST_F(TakeBack, APassGoesBackWithTheMoveBeforeIt) {
         ASSERT_EQ(form.MoveCount, 2);
         ExpectEveryTurnBack("Back");
     }
+}
+
+// Past move 48 the computer searches deeper; a take back to before it puts its depth back.
+TEST_F(TakeBack, AcrossMove48TheSearchDepthGoesBackToo) {
+    form.Mode = 0;
+    form.Difficulty = 1;
+    SetPosition(RandomGameBlackToMove(7, 47));
+    form.SearchDepth = DepthTable[1];
+    form.History.clear();
+    form.Redraw();
+    for (int32_t move = 0; move < 2 && form.Stage == 2; ++move) {
+        Record();
+        const std::vector<int32_t> legal = LegalSquares(form);
+        PressSquare(legal.front() % 8, legal.front() / 8);
+    }
+    ASSERT_EQ(form.Stage, 2);
+    ASSERT_EQ(form.SearchDepth, DepthTable[2]) << "the endgame's depth";
+    ExpectEveryTurnBack("Back");
+    EXPECT_EQ(form.SearchDepth, DepthTable[1]);
+}
+
+// Black plays F3, white's only reply F1 leaves black without a move: black passes and white plays E4.
+// Taking back then puts back the position before F3 at once.
+GameCore PositionBeforeAPassOfTheHuman() {
+    GameCore game;
+    game.At(0, 7) = kWhite;
+    game.At(5, 4) = kWhite;
+    game.At(6, 1) = kWhite;
+    game.At(7, 2) = kWhite;
+    game.At(5, 6) = kBlack;
+    game.At(7, 0) = kBlack;
+    game.MoveCount = 2;
+    return game;
+}
+
+TEST_F(TakeBack, ThePlayersPassGoesBackWithTheRepliesAroundIt) {
+    form.Mode = 0;
+    form.Difficulty = 0;
+    SetPosition(PositionBeforeAPassOfTheHuman());
+    form.SearchDepth = DepthTable[0];
+    form.History.clear();
+    form.Redraw();
+    Record();
+    Messages.clear();
+    Send("f 3");
+    ASSERT_EQ(Messages, std::vector<std::string>{"PASS!"});
+    ASSERT_EQ(form.MoveCount, 5) << "F3, F1, and E4 after black's pass";
+    ASSERT_EQ(form.At(4, 3), kWhite);
+    ASSERT_EQ(form.Turn, 0);
+    ExpectEveryTurnBack("Back");
 }
 
 // The square "olvendra-engine choose" gives for the side to move at HARD, as x + 8y.
