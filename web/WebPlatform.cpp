@@ -41,6 +41,10 @@ EM_JS(int32_t, olv_storage_write, (const char* name, const uint8_t* bytes, int32
 EM_ASYNC_JS(int32_t, olv_lock_file, (const char* name, int32_t waitMs), {
     return await olvendra.lockFile(UTF8ToString(name), waitMs);
 });
+// Counts a write made under the lock, for the next page that takes it.
+EM_ASYNC_JS(void, olv_count_write, (const char* name), {
+    await olvendra.countWrite(UTF8ToString(name));
+});
 EM_JS(void, olv_unlock_file, (const char* name), {
     olvendra.unlockFile(UTF8ToString(name));
 });
@@ -284,6 +288,10 @@ FileRead WebPlatform::ReadFile(const std::string& name, size_t limit, std::vecto
 std::string WebPlatform::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     if (olv_storage_write(name.c_str(), bytes.data(), static_cast<int32_t>(bytes.size())) != 0)
         return "the browser does not let the page keep it in its local storage";
+    if (locked_.count(name) != 0 && !suspended_) {
+        const Suspension suspension(suspended_);
+        olv_count_write(name.c_str());
+    }
     return "";
 }
 
@@ -301,13 +309,17 @@ std::string WebPlatform::LockFile(const std::string& name) {
         const Suspension suspension(suspended_);
         answer = olv_lock_file(name.c_str(), kLockWaitMs);
     }
-    if (answer == kLockHeld) return "";
+    if (answer == kLockHeld) {
+        locked_.insert(name);
+        return "";
+    }
     if (answer == kLockTaken) return "another page of the game holds its lock";
     // Without Web Locks no page can keep another out; this one goes on alone, as before there were locks.
     return "";
 }
 
 void WebPlatform::UnlockFile(const std::string& name) {
+    locked_.erase(name);
     olv_unlock_file(name.c_str());
 }
 

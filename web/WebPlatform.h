@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,9 @@ private:
 
     WindowEvents* sink_ = nullptr;
     bool closing_ = false;
-    bool leftHeld_ = false;  // from the order of the button events
-    bool suspended_ = false; // the game waits for the page (ASYNCIFY), which may call into it meanwhile
+    bool leftHeld_ = false;        // from the order of the button events
+    bool suspended_ = false;       // the game waits for the page (ASYNCIFY), which may call into it meanwhile
+    std::set<std::string> locked_; // the files whose lock this page holds
     double lastDispatchMs_ = 0;
     std::vector<uint8_t> rgba_; // the rectangle being drawn, as the canvas takes it
 };

@@ -365,7 +365,10 @@ async function damagedSettings(page, url, { medium, stored }) {
 
 // 9. Two pages of the game at once (two tabs) take the lock of the settings one at a time: the second
 //    waits while the first holds it, gives up after its wait, and gets it once the page that held it
-//    is closed.
+//    is closed; the game's own save waits for it and keeps what the other page wrote meanwhile.
+async function storedBytes(page) {
+  return evaluate(page, `Array.from(localStorage.getItem('olvend.dat') || '', c => c.charCodeAt(0))`);
+}
 async function twoPages(browser, page, url) {
   const other = await browser.openPage();
   await openGame(other, url, false);
@@ -387,19 +390,71 @@ async function twoPages(browser, page, url) {
     return [answer, performance.now() - start]; })()`);
   if (waited[0] !== 1 || waited[1] < 290 || waited[1] > 5000) fail(`a page waiting 300 ms for a held lock: ${waited}`);
   if ((await pending()) !== 0) fail('a page that gave up on the lock still waits for it');
-  // 9.4. A page that is closed while it holds the lock leaves it free.
+
+  // 9.4. The player steps an option in the first page while the second holds the lock: the save waits
+  //      for it. The second page writes a board won there, as the game does under the lock, and gives
+  //      it up; the first page's save then keeps that board beside its own option.
+  const before = await storedBytes(page);
+  const counted = () => evaluate(page, `Number(localStorage.getItem('olvend.dat.count'))`);
+  const count = await counted();
+  await click(page, 180, 250);
+  let taken = await evaluate(page, 'olvendra.status.taken');
+  await pressAndRelease(page, 180, 150);
+  await waitFor(page, 10, "the game's save waiting for the lock", 'navigator.locks.query().then(q => q.pending.length === 1)');
+  const won = [...before];
+  won[24] = before[24] + 1;
+  await evaluate(other, `(async () => { olvendra.writeStorage('olvend.dat', ${JSON.stringify(won)});
+    await olvendra.countWrite('olvend.dat'); olvendra.unlockFile('olvend.dat'); })()`);
+  await waitFor(page, 10, 'the save once the lock was free', `olvendra.status.idle && olvendra.status.taken >= ${taken + 3}`);
+  const merged = await storedBytes(page);
+  if (merged[24] !== won[24] || merged[4] !== (before[4] + 1) % 3)
+    fail(`a save made while another page held the lock left [${merged}]; that page wrote [${won}]`);
+  if ((await counted()) !== count + 2) fail(`two saves under the lock counted ${(await counted()) - count} writes`);
+
+  // 9.5. Another page's write reaches this page's copy of local storage a little later (Chromium,
+  //      WebKit): one counted in IndexedDB but not yet here holds back the lock until it arrives.
+  await evaluate(page, `new Promise(done => { const open = indexedDB.open('olvendra', 1); open.onsuccess = () => {
+    const transaction = open.result.transaction('counts', 'readwrite');
+    transaction.objectStore('counts').put(Number(localStorage.getItem('olvend.dat.count')) + 1, 'olvend.dat');
+    transaction.oncomplete = () => { open.result.close(); done(0); }; }; })`);
+  await evaluate(page, `(window.olvLock = null, olvendra.lockFile('olvend.dat', 5000).then(a => { window.olvLock = a; }), 0)`);
+  await waitFor(page, 10, 'the lock granted', `navigator.locks.query().then(q => q.held.length === 1)`);
+  if ((await evaluate(page, 'window.olvLock')) !== null) fail('a page took the lock before its copy of local storage had caught up');
+  await evaluate(other, `localStorage.setItem('olvend.dat.count', Number(localStorage.getItem('olvend.dat.count')) + 1)`);
+  await waitFor(page, 10, 'the lock once the write had arrived', 'window.olvLock === 0');
+  await evaluate(page, `olvendra.unlockFile('olvend.dat')`);
+
+  // 9.6. Held by the other page for longer than the game waits (2 s), the lock is given up on: the
+  //      save is made all the same, and the console says so once.
+  if ((await lock(other, 2000)) !== 0) fail('the second page did not get the free lock');
+  taken = await evaluate(page, 'olvendra.status.taken');
+  const started = Date.now();
+  await pressAndRelease(page, 180, 150);
+  for (;;) {
+    if (await evaluate(page, `olvendra.status.idle && olvendra.status.taken >= ${taken + 3}`)) break;
+    if (Date.now() - started > 15000) fail('a save while another page held the lock for ever did not end');
+    await new Promise(done => setTimeout(done, 50));
+  }
+  const slow = Date.now() - started;
+  const told = page.errors.filter(line => /without its lock/.test(line));
+  if (slow < 1900 || told.length !== 1 || page.errors.length !== 1 || (await storedBytes(page))[4] !== (before[4] + 2) % 3)
+    fail(`a save while another page held the lock took ${slow} ms and left [${await storedBytes(page)}]; the console: ${page.errors}`);
+  page.errors.length = 0;
+
+  // 9.7. A page that is closed while it holds the lock leaves it free.
   await other.close();
   if ((await lock(page, 5000)) !== 0) fail('the lock of a closed page was not freed');
   await evaluate(page, `olvendra.unlockFile('olvend.dat')`);
-  // 9.5. Where the browser gives no Web Locks (a page over plain HTTP from another machine), the page
+  // 9.8. Where the browser gives no Web Locks (a page over plain HTTP from another machine), the page
   //      goes on alone and says so once on the console.
   const warned = page.warnings.length;
   const alone = await evaluate(page, `(Object.defineProperty(navigator, 'locks', { value: undefined }),
     Promise.all([olvendra.lockFile('olvend.dat', 2000), olvendra.lockFile('olvend.dat', 2000)]))`);
-  const told = page.warnings.slice(warned).filter(line => /Web Locks/.test(line)).length;
-  if (alone.join() !== '2,2' || told !== 1) fail(`without Web Locks the page answered ${alone} and warned ${told} times`);
+  const warnings = page.warnings.slice(warned).filter(line => /Web Locks/.test(line)).length;
+  if (alone.join() !== '2,2' || warnings !== 1) fail(`without Web Locks the page answered ${alone} and warned ${warnings} times`);
   expectNoErrors(page);
-  console.log('two pages: the lock held by one at a time, a bounded wait, freed when its page closed; none without Web Locks');
+  console.log('two pages: the lock held by one at a time, a bounded wait, freed when its page closed; ' +
+    "the game's save waits for it and keeps the other page's board; none without Web Locks");
 }
 
 // The page from a static web server: the title is the desktop's, the menu opens, the tab shows the game's
