@@ -23,6 +23,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 export class Failure extends Error {}
+// What a failure says when WebKit's web process crashed under the test.
+export const crashed = "WebKit's web process crashed";
 export function fail(why) { throw new Failure(why); }
 
 // The viewport every page gets: room for the game at scale 2.
@@ -166,7 +168,8 @@ function chromiumPage(send) {
   };
   page.touch = async steps => {
     for (const [kind, x, y] of steps) {
-      await send('Input.dispatchTouchEvent', kind === 'start' ? { type: 'touchStart', touchPoints: [{ x, y }] } : { type: 'touchEnd', touchPoints: [] });
+      await send('Input.dispatchTouchEvent',
+        kind === 'start' ? { type: 'touchStart', touchPoints: [{ x, y }] } : { type: 'touchEnd', touchPoints: [] });
     }
   };
   page.keyPress = async (name, code, keyCode, modifiers = []) => {
@@ -240,7 +243,8 @@ async function launchFirefox() {
       else if (p.type === 'console' && p.method === 'log') page.logs.push(p.text);
     });
     page.evaluate = async expression => {
-      const reply = await send('script.evaluate', { expression: asJson(expression), target: { context }, awaitPromise: true, resultOwnership: 'none' });
+      const reply = await send('script.evaluate',
+        { expression: asJson(expression), target: { context }, awaitPromise: true, resultOwnership: 'none' });
       if (reply.type === 'exception') fail(`${expression}: ${reply.exceptionDetails.text}`);
       return JSON.parse(reply.result.value);
     };
@@ -250,7 +254,8 @@ async function launchFirefox() {
     const fingerAt = {};
     page.mouse = steps => send('input.performActions', { context, actions: pointerActions(steps, 'mouse', mouseAt) });
     page.touch = steps => send('input.performActions', { context, actions: pointerActions(steps, 'touch', fingerAt) });
-    page.keyPress = (name, code, keyCode, modifiers = []) => send('input.performActions', { context, actions: keyActions(name, modifiers) });
+    page.keyPress = (name, code, keyCode, modifiers = []) =>
+      send('input.performActions', { context, actions: keyActions(name, modifiers) });
     page.screenshot = async () => Buffer.from((await send('browsingContext.captureScreenshot', { context })).data, 'base64');
     page.close = () => send('browsingContext.close', { context });
     return page;
@@ -278,14 +283,25 @@ async function launchWebKit() {
   const port = await freePort();
   const profile = mkdtempSync(join(tmpdir(), 'olvendra-webkit-'));
   const child = spawn(program('WEBKIT_DRIVER'), [`--port=${port}`, '--host=127.0.0.1'],
-    { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, HOME: profile, XDG_DATA_HOME: join(profile, 'data'), XDG_CACHE_HOME: join(profile, 'cache') } });
+    { stdio: ['ignore', 'ignore', 'pipe'],
+      // A fresh profile; no accessibility bridge, which looks for a session bus that a test has not.
+      env: { ...process.env, HOME: profile, XDG_DATA_HOME: join(profile, 'data'), XDG_CACHE_HOME: join(profile, 'cache'),
+        NO_AT_BRIDGE: '1', GTK_A11Y: 'none' } });
   let log = '';
   child.stderr.on('data', chunk => { log += chunk; });
   const base = `http://127.0.0.1:${port}`;
   async function http(method, path, body) {
-    const reply = await fetch(base + path, { method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body) });
+    const reply = await fetch(base + path, {
+      method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body) });
     const answer = await reply.json();
-    if (!reply.ok) fail(`WebKit ${method} ${path}: ${answer.value?.error}: ${answer.value?.message}`);
+    if (!reply.ok) {
+      // The MiniBrowser ends its session when its web process crashes (now and then at a press after
+      // a reload, WebKitGTK 2.50): said in words of its own, so that page_test.sh can tell it apart.
+      await new Promise(done => setTimeout(done, 500));
+      if (/WebProcess CRASHED/.test(log)) fail(`${crashed} (${method} ${path})`);
+      fail(`WebKit ${method} ${path}: ${answer.value?.error}: ${answer.value?.message}` +
+        (log ? `\n  WebKitWebDriver's last words: ${log.slice(-600)}` : ''));
+    }
     return answer.value;
   }
   // 3.1. The server answers once it is up.
@@ -296,7 +312,10 @@ async function launchWebKit() {
       await http('GET', '/status');
       break;
     } catch (error) {
-      if (error instanceof Failure || Date.now() > end) { await stop(child, profile); fail(`WebKitWebDriver did not start within 30 s:\n${log}`); }
+      if (error instanceof Failure || Date.now() > end) {
+        await stop(child, profile);
+        fail(`WebKitWebDriver did not start within 30 s:\n${log}`);
+      }
       await new Promise(done => setTimeout(done, 100));
     }
   }

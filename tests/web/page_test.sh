@@ -27,7 +27,11 @@ for browser in $browsers; do
     case $browser in
         chromium) needs=${CHROMIUM:-chromium} ;;
         firefox) needs=${FIREFOX:-firefox-esr} ;;
-        webkit) needs=${WEBKIT_DRIVER:-WebKitWebDriver} ;;
+        webkit)
+            needs=${WEBKIT_DRIVER:-WebKitWebDriver}
+            MINIBROWSER=${MINIBROWSER:-$(ls /usr/lib/*/webkit2gtk-4.1/MiniBrowser 2>/dev/null | head -n 1)}
+            export MINIBROWSER
+            [[ -x $MINIBROWSER ]] || missing "WebKit's MiniBrowser is not installed (bash scripts/deps.sh web-test)" ;;
         *) fail "no such browser: $browser" ;;
     esac
     command -v "$needs" >/dev/null || missing "$needs is not installed (bash scripts/deps.sh web-test)"
@@ -50,8 +54,18 @@ port_of() { port=$(sed -n 's|^Serving HTTP on .* port \([0-9]*\) .*|\1|p' "$work
 wait_for 10 "the web server's start" port_of
 
 # 4. The page in each browser, from disk and from the server.
+# WebKit's web process crashes now and then (WebKitGTK 2.50, at a press after a reload, not the page's
+# doing as far as could be found): such a run is said to have crashed and is made once more, whole.
 client() {
-    OLV_BROWSER=$1 TMPDIR=$work node --experimental-websocket --no-warnings "$root/tests/web/page_client.mjs" "${@:2}"
+    local attempt
+    for attempt in 1 2; do
+        OLV_BROWSER=$1 TMPDIR=$work node --experimental-websocket --no-warnings "$root/tests/web/page_client.mjs" \
+            "${@:2}" | tee "$work/client.log"
+        ((PIPESTATUS[0] == 0)) && return 0
+        grep -q "WebKit's web process crashed" "$work/client.log" || return 1
+        echo "note: WebKit's web process crashed; the $2 run is made again"
+    done
+    return 1
 }
 for browser in $browsers; do
     echo "--- $browser"
