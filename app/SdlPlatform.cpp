@@ -576,7 +576,8 @@ std::string SdlPlatform::ClipboardText(size_t limit) {
 
 void SdlPlatform::SetClipboardText(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) {
-        std::fprintf(stderr, "Olvendra: the record could not be put on the clipboard (%s).\n", SDL_GetError());
+        std::fprintf(stderr, "Olvendra: the record could not be put on the clipboard (%s).\n",
+                     SDL_GetError());
     }
 }
 

@@ -27,7 +27,7 @@ public:
     void DragWindow(int32_t, int32_t) override {}
     void ShowError(const std::string&, const std::string&) override {}
     FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
-                           std::string&) override {
+                      std::string&) override {
         const auto file = Files.find(name);
         if (file == Files.end()) return FileRead::Missing;
         bytes.assign(file->second.begin(), file->second.begin() + std::min(limit, file->second.size()));

@@ -60,9 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     olv::StoredGame game;
     std::string reason;
     if (olv::DecodeGameFile(bytes, game, reason)) {
-        Require(game.Played <= game.Moves.size() && game.Moves.size() <= olv::kMostMoves, "a game file too long");
+        Require(game.Played <= game.Moves.size() && game.Moves.size() <= olv::kMostMoves,
+                "a game file too long");
         olv::StoredGame again;
-        Require(olv::DecodeGameFile(olv::EncodeGameFile(game), again, reason), "a written game file is refused");
+        Require(olv::DecodeGameFile(olv::EncodeGameFile(game), again, reason),
+                "a written game file is refused");
         Require(again.Moves == game.Moves && again.Played == game.Played && again.Mode == game.Mode &&
                     again.Difficulty == game.Difficulty && again.Arrangement == game.Arrangement &&
                     again.Board == game.Board && again.BoardWon == game.BoardWon,
