@@ -105,6 +105,8 @@ public:
     // The record (match/Record.cpp): redo, copy and paste, and the game file that a game outlives its
     // window by.
     void Redo();
+    // The record of the game so far in the notation, "" outside a game and its result.
+    std::string RecordSoFar() const;
     void CopyRecord();
     void PasteRecord();
     // Notes a move played on square x + 8y: the same move as the next one taken back keeps the line to

@@ -79,9 +79,14 @@ void TForm1::Redo() {
     redoing_ = false;
 }
 
+std::string TForm1::RecordSoFar() const {
+    if (Stage != 2 && Stage != -1) return "";
+    return RecordText(Moves, History.size());
+}
+
 void TForm1::CopyRecord() {
-    if (History.empty()) return;
-    platform().SetClipboardText(RecordText(Moves, History.size()));
+    const std::string record = RecordSoFar();
+    if (!record.empty()) platform().SetClipboardText(record);
 }
 
 void TForm1::PasteRecord() {
