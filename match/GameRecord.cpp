@@ -117,8 +117,8 @@ bool ReplayRecord(ComputerPlayer& game, const std::vector<int32_t>& moves, std::
     for (size_t i = 0; i < moves.size(); ++i) {
         const int32_t x = moves[i] % 8;
         const int32_t y = moves[i] / 8;
-        // 2. Only a legal square of the side to move; after the end of the game none is.
-        if (GameIsOver(game) || !game.CanPlace(x, y)) {
+        // 2. Only a legal square of the side to move; after the end of the game neither side has one.
+        if (!game.CanPlace(x, y)) {
             reason = IllegalMove(i);
             return false;
         }

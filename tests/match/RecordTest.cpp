@@ -322,6 +322,21 @@ TEST_F(Redo, ANewMoveDropsWhatCouldBeRedoneAndTheSameMoveKeepsIt) {
     EXPECT_EQ(form.MoveCount, 3);
 }
 
+TEST_F(Redo, AgainstTheComputerTheRecordedReplyIsPlayedAgainNotANewSearch) {
+    // White's three answers to F5; the search at EASY would choose one of them at most.
+    for (const char* record : {"f5d6", "f5f4", "f5f6"}) {
+        SCOPED_TRACE(record);
+        ToTitle();
+        Paste(record);
+        Press(180, 180);
+        Key(KeyCode::Backspace);
+        ASSERT_EQ(form.MoveCount, 0);
+        Key('r');
+        EXPECT_EQ(RecordText(form.Moves, form.History.size()), record);
+        EXPECT_EQ(form.MoveCount, 2);
+    }
+}
+
 TEST_F(Record, TakenBackFromTheResultALostGameIsWonAndWinsABoardOnce) {
     form.BoardsUnlocked = 0;
     Paste(kBlackToChoose);
