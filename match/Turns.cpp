@@ -60,6 +60,8 @@ void TForm1::OpenGame(uint8_t computerIsBlack, int32_t board, const std::vector<
     History.clear();
     Moves.clear();
     BoardWon = 0;
+    resumable_ = false; // a game stored by an earlier run is superseded by any game opened
+
     if (moves != nullptr) PutRecord(*this, *moves, played);
     CursorX = CursorY = -1;
     HintSquare = TypedColumn = -1;

@@ -525,6 +525,19 @@ TEST_F(Resume, TheGameIsForgottenWhenItEndsOrIsLeftAndKeptOtherwise) {
     }
 }
 
+TEST_F(Resume, AGamePastedOnTheTitleTakesThePlaceOfTheStoredOne) {
+    StartFromTitle(2);
+    Press(180, 180);
+    Type("f5");
+    NewRun();
+    second->Clipboard = "f5d6";
+    second->SendKey({KeyCode::Character, 'v', true});
+    ASSERT_EQ(next->MoveCount, 2);
+    next->FormMouseDown(MouseButton::Left, ssLeft, 349, 11); // the close box: back to the title
+    next->FormMouseDown(MouseButton::Left, ssLeft, 180, 180);
+    EXPECT_EQ(next->Stage, 1) << "the menu: neither game is resumed";
+}
+
 TEST_F(Resume, AGameFileThatIsNotWholeAndLegalIsIgnoredWithOneLine) {
     StartFromTitle(0);
     Press(180, 180);
