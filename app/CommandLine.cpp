@@ -90,11 +90,15 @@ std::string HelpText() {
            "  --version   show the name and version and end\n"
            "\n"
            "Keys: in the menu Up/Down and Enter; in a game the arrow keys and Enter, or type a square\n"
-           "  (d3); Backspace, U or Ctrl+Z takes a move back; H shows a hint; Escape goes back to the\n"
-           "  title, where Escape or Q ends the game; Ctrl+Q ends it anywhere.\n"
+           "  (d3); Backspace, U or Ctrl+Z takes a move back (also from the result); R, Ctrl+Y or\n"
+           "  Ctrl+Shift+Z plays it again; H shows a hint; Ctrl+C copies the game's record (f5d6c3) and\n"
+           "  Ctrl+V opens the one on the clipboard; Escape goes back to the title, where Escape or Q\n"
+           "  ends the game; Ctrl+Q ends it anywhere.\n"
            "\n"
            "Settings: the options and the boards won are kept in the file olvend.dat in the current\n"
-           "directory. The application menu's entry starts the game in $XDG_CONFIG_HOME/olvendra\n"
+           "directory, and a game in progress in olvend.game beside it: after any end but the close\n"
+           "box or Escape, the first click on the title goes back into it. The application menu's entry "
+           "starts the game in $XDG_CONFIG_HOME/olvendra\n"
            "(usually ~/.config/olvendra).\n";
 }
 

@@ -565,4 +565,20 @@ void SdlPlatform::UnlockFile(const std::string& name) {
     locks_.erase(held);
 }
 
+std::string SdlPlatform::ClipboardText(size_t limit) {
+    // SDL hands over a copy of the whole text, "" when there is none or it cannot be had.
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return "";
+    std::string taken(text, strnlen(text, limit));
+    SDL_free(text);
+    return taken;
+}
+
+void SdlPlatform::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        std::fprintf(stderr, "Olvendra: the record could not be put on the clipboard (%s).\n",
+                     SDL_GetError());
+    }
+}
+
 } // namespace olv

@@ -76,6 +76,8 @@ public:
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
     std::string LockFile(const std::string& name) override;
     void UnlockFile(const std::string& name) override;
+    std::string ClipboardText(size_t limit) override;
+    void SetClipboardText(const std::string& text) override;
 
     SDL_Window* Window() const { return window_; }
     bool Closing() const { return closing_; }

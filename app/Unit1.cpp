@@ -63,8 +63,9 @@ void TForm1::ProcessMessages() {
 }
 
 bool TForm1::FormCreate() {
-    // 1. The settings first: SearchDepth below comes from Difficulty.
+    // 1. The settings first: SearchDepth below comes from Difficulty, and a stored game's board must be won.
     LoadSettings();
+    LoadStoredGame();
     // 2. Above ordinary windows, where it stays.
     platform().SetTopmost();
     // 3-10. The pictures, in this order; a new bitmap is black.

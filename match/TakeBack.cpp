@@ -33,10 +33,18 @@ void TForm1::TakeBack() {
     const size_t kept = PositionsKept(*this);
     if (kept == History.size()) return;
     History[kept].PutBack(*this);
-    History.resize(kept);
+    History.resize(kept); // Moves keeps the moves taken back, to be played again
     HintSquare = -1;
     // At once, with the move hints of the position put back.
     Redraw();
+    StoreGame();
+}
+
+void TForm1::TakeBackFromResult() {
+    // The game is in progress again at its last turn; nothing is taken back when there is no move.
+    if (Stage != -1 || Busy != 0 || PositionsKept(*this) == History.size()) return;
+    Stage = 2;
+    TakeBack();
 }
 
 int32_t TForm1::HintSearch() {

@@ -11,7 +11,7 @@ packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev)
 package_tools=(dpkg-dev file)
 case "${1:-}" in
     test)
-        packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl
+        packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl xclip
                    "${package_tools[@]}" lintian appstream mandoc groff-base debootstrap
                    desktop-file-utils clang libclang-rt-dev emscripten chromium) ;;
     package) packages+=("${package_tools[@]}") ;;

@@ -54,10 +54,20 @@ void TForm1::FormKeyDown(const KeyPress& Key) {
         platform().Close();
         return;
     }
-    // 3. The screen's own keys.
+    // 3. A record on the clipboard opens its game from the title, the menu or a game; the record of the
+    //    game so far goes onto it.
+    if (Key.Ctrl && IsChar(Key, 'v') && Stage >= 0 && Stage <= 2) {
+        PasteRecord();
+        return;
+    }
+    if (Key.Ctrl && IsChar(Key, 'c') && (Stage == 2 || Stage == -1)) {
+        CopyRecord();
+        return;
+    }
+    // 4. The screen's own keys.
     switch (Stage) {
     case 0:
-        if (IsClick(Key)) ShowMenu();
+        if (IsClick(Key) && !ResumeGame()) ShowMenu();
         if (Key.Code == KeyCode::Escape || (IsChar(Key, 'q') && !Key.Ctrl)) CloseBoxKey();
         break;
     case 1:
@@ -68,6 +78,10 @@ void TForm1::FormKeyDown(const KeyPress& Key) {
         break;
     case -1:
         if (IsClick(Key) || Key.Code == KeyCode::Escape) ReturnToTitle();
+        if (Key.Code == KeyCode::Backspace || (IsChar(Key, 'u') && !Key.Ctrl) ||
+            (Key.Ctrl && IsChar(Key, 'z'))) {
+            TakeBackFromResult();
+        }
         break;
     default:
         break;
@@ -107,14 +121,16 @@ static void HintOrColumnH(TForm1& form) {
     for (const KeyPress& key : held) form.FormKeyDown(key);
 }
 
-// Letters and digits: a square's name, take back and the hint.
+// Letters and digits: a square's name, take back, redo and the hint.
 static void CharacterKey(TForm1& form, const KeyPress& key, int32_t typedColumn) {
     const char c = key.Character;
     if (key.Ctrl) {
-        if (c == 'z') form.TakeBack();
+        if (c == 'z' && !key.Shift) form.TakeBack();
+        if ((c == 'z' && key.Shift) || c == 'y') form.Redo();
         return;
     }
     if (c == 'u') form.TakeBack();
+    if (c == 'r') form.Redo();
     if (c == 'h') {
         HintOrColumnH(form);
         return;

@@ -44,7 +44,7 @@ void TForm1::FormMouseDown(MouseButton Button, ShiftState Shift, int32_t X, int3
         ReturnToTitle();
         break;
     case 0:
-        ShowMenu();
+        if (!ResumeGame()) ShowMenu(); // a game the program ended in is played on first
         break;
     case 1:
         MenuClick(X, Y);
@@ -68,6 +68,7 @@ void TForm1::ReturnToTitle() {
     //    the last game's discs until the next start.
     ClearGameFields();
     SearchDepth = DepthTable[Difficulty];
+    ForgetGame(); // a game left through the close box or Escape is not resumed
 }
 
 } // namespace olv

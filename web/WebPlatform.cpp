@@ -3,6 +3,8 @@
 // below are the whole of what passes between it and the game.
 #include "web/WebPlatform.h"
 
+#include <algorithm>
+
 #include <emscripten.h>
 
 #include "app/platform/Assets.h"
@@ -46,6 +48,14 @@ EM_JS(void, olv_show_error, (const char* title, const char* message), {
 // Keys pressed while the game waited are dropped, as on the desktop.
 EM_JS(void, olv_drop_keys, (), {
     olvendra.dropKeys();
+});
+// The pasted text, a byte a character; a character outside ASCII is no letter or digit of a record.
+EM_JS(int32_t, olv_pasted_text, (uint8_t* bytes, int32_t limit), {
+    return olvendra.pastedText(HEAPU8, bytes, limit);
+});
+// The record for the browser's copy event.
+EM_JS(void, olv_set_copy_text, (const char* text), {
+    olvendra.copyText = UTF8ToString(text);
 });
 EM_JS(void, olv_show_ended, (), {
     olvendra.showEnded();
@@ -257,6 +267,16 @@ std::string WebPlatform::LockFile(const std::string& name) {
 
 void WebPlatform::UnlockFile(const std::string& name) {
     (void)name;
+}
+
+std::string WebPlatform::ClipboardText(size_t limit) {
+    std::vector<uint8_t> bytes(limit);
+    const int32_t size = olv_pasted_text(bytes.data(), static_cast<int32_t>(limit));
+    return std::string(bytes.begin(), bytes.begin() + std::max<int32_t>(size, 0));
+}
+
+void SetCopyText(const std::string& text) {
+    olv_set_copy_text(text.c_str());
 }
 
 } // namespace olv

@@ -60,6 +60,8 @@ public:
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
     std::string LockFile(const std::string& name) override;
     void UnlockFile(const std::string& name) override;
+    // The text of the browser's last paste event, which the page hands over with the Ctrl+V it queues.
+    std::string ClipboardText(size_t limit) override;
 
 private:
     // Runs the handlers of the events queued now; those that arrive meanwhile wait for the next call.
@@ -74,5 +76,8 @@ private:
     double lastDispatchMs_ = 0;
     std::vector<uint8_t> rgba_; // the rectangle being drawn, as the canvas takes it
 };
+
+// Gives the page the text its copy event puts on the clipboard.
+void SetCopyText(const std::string& text);
 
 } // namespace olv

@@ -90,6 +90,15 @@ public:
     // string once it is held, otherwise the reason; UnlockFile gives it up.
     virtual std::string LockFile(const std::string& name) = 0;
     virtual void UnlockFile(const std::string& name) = 0;
+
+    // The text on the system's clipboard, or "" when it holds none; at most limit bytes are taken, and a
+    // longer text is cut there.
+    virtual std::string ClipboardText(size_t limit) {
+        (void)limit;
+        return "";
+    }
+    // Puts text on the system's clipboard.
+    virtual void SetClipboardText(const std::string& text) { (void)text; }
 };
 
 } // namespace olv

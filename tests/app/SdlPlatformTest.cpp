@@ -286,6 +286,14 @@ TEST_F(SdlPlatformTest, CloseEndsTheLoopAfterTheCurrentHandler) {
     EXPECT_EQ(sink.events, expected);
 }
 
+TEST_F(SdlPlatformTest, TheClipboardGivesBackTheTextPutOnItCutAtTheLimit) {
+    platform.SetClipboardText("f5d6c3");
+    EXPECT_EQ(platform.ClipboardText(100), "f5d6c3");
+    EXPECT_EQ(platform.ClipboardText(4), "f5d6");
+    platform.SetClipboardText(std::string(1 << 20, 'x'));
+    EXPECT_EQ(platform.ClipboardText(4097).size(), 4097u);
+}
+
 TEST_F(SdlPlatformTest, DrawingConvertsBlueGreenRedRowsAndClipsToTheWindow) {
     Bitmap picture(4, 2);
     for (int32_t x = 0; x < 4; ++x) {

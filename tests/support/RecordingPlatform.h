@@ -31,6 +31,7 @@ public:
     std::string LockFailure;                            // when set, every lock fails with this reason
     std::map<std::string, int32_t> Locks;               // file name -> 1 while its lock is held
     std::vector<std::string> FileLog; // "lock NAME", "read NAME", "write NAME", "unlock NAME"
+    std::string Clipboard;            // the system's clipboard
     bool Closed = false;
     bool QuitAsked = false; // what QuitRequested answers
     int32_t ProcessCalls = 0;
@@ -90,6 +91,8 @@ public:
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
     std::string LockFile(const std::string& name) override;
     void UnlockFile(const std::string& name) override;
+    std::string ClipboardText(size_t limit) override { return Clipboard.substr(0, limit); }
+    void SetClipboardText(const std::string& text) override { Clipboard = text; }
 
     // A key pressed in the window, delivered at once as the event loop delivers it between handlers.
     void SendKey(const KeyPress& key) {

@@ -285,7 +285,9 @@ async function test(page, url) {
   }
   console.log(`C4, and the computer replied ${String.fromCharCode(97 + rx)}${ry + 1} as olvendra-engine chose; the frame is the desktop's`);
 
-  // 4. After a reload the stored settings hold HARD, and the menu shows it.
+  // 4. After a reload the stored settings hold HARD, and the menu shows it. The game is left first through
+  //    the close box: a game the page was reloaded in would be resumed at the title's press.
+  await click(page, 349, 11);
   await openGame(page, url, true);
   const stored = await evaluate(page, `Array.from(localStorage.getItem('olvend.dat') || '', c => c.charCodeAt(0))`);
   if (stored.length !== 28 || stored[4] !== 2) fail(`olvend.dat holds [${stored}] after the reload`);
@@ -332,6 +334,75 @@ async function test(page, url) {
   expectNoErrors(page);
 }
 
+// The game outlives the page: a reload in the middle of a game resumes it at the title's first press, the
+// record goes out through the browser's copy event and comes in through its paste event, and a move taken
+// back is played again by R. Uses only evaluate, waitFor, openGame, canvasPixels, click and key. With
+// OLV_WEB_RECORD_SHOTS=FOLDER the pasted record and the redone move are kept there as PNG screenshots.
+async function record(page, url) {
+  const stored = `localStorage.getItem('olvend.game') || ''`;
+  const shots = process.env.OLV_WEB_RECORD_SHOTS;
+  async function keep(name) {
+    if (!shots) return;
+    const shot = await page.send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(join(shots, `${name}.png`), Buffer.from(shot.data, 'base64'));
+  }
+  // The browser's clipboard events, as Ctrl+C and Ctrl+V make them, with a clipboard of their own.
+  const copy = `(() => { const data = new DataTransfer();
+    document.dispatchEvent(new ClipboardEvent('copy', { clipboardData: data, bubbles: true, cancelable: true }));
+    return data.getData('text/plain'); })()`;
+  async function paste(text) {
+    const before = await evaluate(page, 'olvendra.status.taken');
+    await evaluate(page, `(() => { const data = new DataTransfer(); data.setData('text/plain', ${JSON.stringify(text)});
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true })); })()`);
+    await waitFor(page, 30, 'the game handling the paste', `olvendra.status.idle && olvendra.status.taken > ${before}`);
+  }
+
+  // 1. A game with one turn played (C4 and the reply), stored under its own name.
+  await openGame(page, url, true);
+  await click(page, 180, 250);
+  await click(page, 100, 225);
+  await click(page, 180, 180);
+  await click(page, 40 + 40 * 2, 40 + 40 * 3, 60);
+  if (!/^played 2$/m.test(await evaluate(page, stored))) fail(`olvend.game holds ${await evaluate(page, stored)}`);
+  const before = await canvasPixels(page);
+
+  // 2. Reloaded: the title as always; its first press goes back into the game, and once the start message
+  //    is clicked away the frame is the one before the reload.
+  await openGame(page, url, true);
+  await click(page, 180, 180);
+  await click(page, 180, 180);
+  if (Buffer.compare(await canvasPixels(page), before) !== 0) fail('the resumed game differs from the one before the reload');
+  console.log('a reload in the middle of a game: its first press on the title resumed it, frame for frame');
+
+  // 3. The copy event carries the record so far.
+  const copied = await evaluate(page, copy);
+  if (!/^c4[a-h][1-8]$/.test(copied)) fail(`the copy event put "${copied}" on the clipboard`);
+
+  // 4. Taken back and played again by R: the frame before the take back.
+  await key(page, 'Backspace', 'Backspace', 8);
+  if (Buffer.compare(await canvasPixels(page), before) === 0) fail('Backspace took nothing back');
+  await key(page, 'r', 'KeyR', 82);
+  if (Buffer.compare(await canvasPixels(page), before) !== 0) fail('R did not play the turn taken back again');
+  await keep('page-redo');
+  console.log(`copied "${copied}"; Backspace then R gave the frame before the take back`);
+
+  // 5. From the title a pasted record opens its game; an illegal one changes nothing; Escape forgets it.
+  await key(page, 'Escape', 'Escape', 27);
+  if ((await evaluate(page, stored)) !== '') fail('the game left by Escape is still stored');
+  await paste('1. F5 d6 2. c3, d3');
+  if (!/^played 4\nmoves f5d6c3d3$/m.test(await evaluate(page, stored)))
+    fail(`after the paste olvend.game holds ${await evaluate(page, stored)}`);
+  await click(page, 180, 180);
+  await keep('page-pasted');
+  const pasted = await canvasPixels(page);
+  await paste('f5 f5');
+  if (Buffer.compare(await canvasPixels(page), pasted) !== 0) fail('an illegal record changed the game');
+  if ((await evaluate(page, copy)) !== 'f5d6c3d3') fail('the pasted game copies another record');
+  await key(page, 'Escape', 'Escape', 27);
+  console.log('a pasted record opened its game; an illegal one changed nothing');
+  expectNoErrors(page);
+}
+
 // The page from a static web server: the title is the desktop's, the menu opens, the tab shows the game's
 // icon, and nothing is asked of the server but the page (page_test.sh reads the server's log).
 async function served(page, url) {
@@ -370,7 +441,10 @@ async function main() {
   const { socket, close } = await launch();
   try {
     const page = await openPage(socket);
-    if (mode === 'test') await test(page, url);
+    if (mode === 'test') {
+      await test(page, url);
+      await record(page, url);
+    }
     else if (mode === 'bench') await bench(page, url);
     else if (mode === 'served') await served(page, url);
     else fail(`unknown mode ${mode}`);
