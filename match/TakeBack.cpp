@@ -1,5 +1,6 @@
 // Taking moves back to an earlier position of the game, and the hint: the computer's choice for a human.
 #include "app/Unit1.h"
+#include "match/Words.h"
 
 namespace olv {
 
@@ -37,6 +38,7 @@ void TForm1::TakeBack() {
     HintSquare = -1;
     // At once, with the move hints of the position put back.
     Redraw();
+    Say(TakeBackWords(*this), Importance::Event);
 }
 
 void TForm1::ShowHint() {
@@ -60,6 +62,7 @@ void TForm1::ShowHint() {
     if (!found) return; // the program is ending
     HintSquare = square;
     Redraw();
+    Say(HintWords(*this, square % 8, square / 8), Importance::Event);
 }
 
 } // namespace olv

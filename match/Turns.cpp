@@ -2,6 +2,7 @@
 #include <cassert>
 
 #include "app/Unit1.h"
+#include "match/Words.h"
 #include "render/RenderShared.h"
 
 namespace olv {
@@ -44,6 +45,7 @@ static void BeginGame(TForm1& form, uint8_t computerIsBlack, const char* startTe
     form.DrawMessage(startText);
     form.AwaitFirstClick = 1;
     form.FadeTo(form.BackBuffer, work);
+    form.Say(StartWords(form), Importance::Event);
 }
 
 void TForm1::StartGame() {
@@ -58,6 +60,7 @@ void TForm1::StartGameComputerFirst() {
 
 // Plays the move on (x, y) for the side to move with its animations, then records it.
 static void PlayMove(TForm1& form, MoveRecord& record, int32_t x, int32_t y) {
+    const int32_t colour = form.MoverColour();
     form.History.push_back(GamePosition::Of(form));
     form.HintSquare = -1;
     form.AnimatePut(x, y);
@@ -72,6 +75,7 @@ static void PlayMove(TForm1& form, MoveRecord& record, int32_t x, int32_t y) {
     }
     ++form.MoveCount;
     form.DrawBoard();
+    form.Say(MoveWords(form, colour, x, y, record.FlipCount), Importance::Event);
 }
 
 // The computer's search, with every pending event handled at its first and its last node while Busy is
@@ -92,6 +96,7 @@ bool TForm1::SearchReply(int32_t& result) {
 }
 
 static void AnnouncePass(TForm1& form) {
+    form.Say(PassWords(form), Importance::Event);
     form.platform().PlaySound("MES");
     form.DrawMessage("PASS!");
     form.Present();
@@ -108,6 +113,7 @@ void TForm1::BoardClick(int32_t X, int32_t Y) {
             Busy = 0;
         }
         Redraw();
+        if (Stage == 2) Say(TurnWords(*this), Importance::Event);
         return;
     }
     // 1. Clicks given while a move is processed are lost.
@@ -199,6 +205,8 @@ void TForm1::CheckGameOver() {
         sound = twoPlayers ? "WIN" : "LOSE";
     }
     platform().PlaySound(sound);
+    Say(ResultWords(*this, c > h && !twoPlayers && BoardsUnlocked < kLastBoard ? BoardsUnlocked + 1 : -1),
+        Importance::Event);
     ShowTimedMessage(text);
 
     // 6. Beating the computer wins the next board, which the next game is played on.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/Unit1.h"
+#include "match/Words.h"
 
 namespace olv {
 
@@ -46,6 +47,7 @@ void TForm1::FormKeyDown(const KeyPress& Key) {
         platform().Close();
         return;
     }
+    if (WordsKey(Key)) return;
     // 3. The screen's own keys.
     switch (Stage) {
     case 0:
@@ -80,6 +82,7 @@ static void MoveCursor(TForm1& form, int32_t dx, int32_t dy) {
         form.CursorY = std::clamp(form.CursorY + dy, 0, 7);
     }
     form.Redraw();
+    form.Say(CursorWords(form, form.CursorX, form.CursorY), Importance::Step);
 }
 
 // Letters and digits: a square's name, take back and the hint; "h" is both the hint and column H.
@@ -99,6 +102,8 @@ static void CharacterKey(TForm1& form, const KeyPress& key, int32_t typedColumn)
             form.CursorY = row;
             form.Redraw();
         }
+        if (!form.CanPlace(typedColumn, row))
+            form.Say(CursorWords(form, typedColumn, row), Importance::Event);
         form.BoardClick(SquareCentre(typedColumn), SquareCentre(row));
     }
 }
@@ -124,6 +129,8 @@ void TForm1::GameKey(const KeyPress& Key) {
         break;
     case KeyCode::Enter:
     case KeyCode::Space:
+        if (CursorX >= 0 && !CanPlace(CursorX, CursorY))
+            Say(CursorWords(*this, CursorX, CursorY), Importance::Event);
         if (CursorX >= 0) BoardClick(SquareCentre(CursorX), SquareCentre(CursorY));
         break;
     case KeyCode::Backspace:

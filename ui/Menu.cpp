@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "match/Words.h"
 
 namespace olv {
 
@@ -95,6 +96,7 @@ void TForm1::ShowMenu() {
     FadeTo(BackBuffer, work);
     Stage = 1;
     KeyLine = -1; // the first arrow key takes MODE
+    Say(MenuWords(), Importance::Event);
 }
 
 void TForm1::MenuClick(int32_t X, int32_t Y) {
@@ -115,6 +117,7 @@ void TForm1::MenuClick(int32_t X, int32_t Y) {
     platform().PlaySound("SELECT");
     DrawOptionLine(*this, line);
     HighlightLine(StripTop(line));
+    Say(MenuLineWords(*this, line), Importance::Step);
     // Saved at once, after the line shows its new value, so that nothing is lost however the game ends.
     SaveChangedSettings();
 }
@@ -170,6 +173,7 @@ void TForm1::MenuKey(const KeyPress& Key) {
         HighlightLine(StripTop(line));
         LineHover[line] = 1;
         KeyLine = line;
+        Say(MenuLineWords(*this, line), Importance::Step);
         return;
     }
     const bool choose =

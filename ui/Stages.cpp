@@ -1,5 +1,6 @@
 // The stage machine: what a press does on each screen, the close box, the frame, the way to the title.
 #include "app/Unit1.h"
+#include "match/Words.h"
 
 namespace olv {
 
@@ -67,6 +68,7 @@ void TForm1::ReturnToTitle() {
     //    the last game's discs until the next start.
     ClearGameFields();
     SearchDepth = DepthTable[Difficulty];
+    Say(TitleWords(), Importance::Event);
 }
 
 } // namespace olv
