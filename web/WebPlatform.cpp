@@ -47,6 +47,9 @@ EM_JS(void, olv_show_error, (const char* title, const char* message), {
 EM_JS(void, olv_drop_keys, (), {
     olvendra.dropKeys();
 });
+EM_JS(void, olv_say, (const char* text, int32_t step), {
+    olvendra.say(UTF8ToString(text), step);
+});
 EM_JS(void, olv_show_ended, (), {
     olvendra.showEnded();
 });
@@ -220,6 +223,10 @@ void WebPlatform::Sleep(int32_t ms) {
 
 void WebPlatform::PlaySound(const std::string& name) {
     olv_play_sound(name.c_str());
+}
+
+void WebPlatform::Say(const std::string& text, Importance importance) {
+    olv_say(text.c_str(), importance == Importance::Step ? 1 : 0);
 }
 
 void WebPlatform::ShowError(const std::string& title, const std::string& message) {

@@ -60,6 +60,11 @@ public:
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
     std::string LockFile(const std::string& name) override;
     void UnlockFile(const std::string& name) override;
+    // Into the page's hidden live region, which screen readers read; a step replaces the step before it.
+    void Say(const std::string& text, Importance importance) override;
+    // A page cannot tell whether a screen reader runs, and its hidden words cost a sighted player
+    // nothing: they are on unless the player turned them off.
+    SpeechWish SpeechWanted() const override { return SpeechWish::ScreenReader; }
 
 private:
     // Runs the handlers of the events queued now; those that arrive meanwhile wait for the next call.
