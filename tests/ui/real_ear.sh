@@ -3,7 +3,8 @@
 # speaks to a speech server of the test's own (tests/support/ssip_server.py), and every move of black's is
 # chosen from what was said: L lists the legal squares, the first is typed. At the end the moves said are
 # replayed by the tests' own reading of the rules, which must give each count said and the result's; then
-# S turns speech off, said aloud and kept in olvend-speech.dat.
+# S turns speech off, said aloud and kept in olvend-speech.dat. Without a speech service, and with one
+# killed during a game, the game tells it in one line on stderr and plays on to a normal end.
 # usage: real_ear.sh GAME   (OLVENDRA_EAR_LOG=FILE keeps what was said)
 set -u
 server=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../support/ssip_server.py")
@@ -101,4 +102,33 @@ expect_said "Speech off."
 xdotool key --window "$window" Escape
 expect_end "Escape on the title"
 grep -q 'speech' "$work/game.log" && fail "the game told of a speech failure: $(cat "$work/game.log")"
+
+# 5. No speech service: one line on stderr, and the game plays on silently.
+speech_lines() { grep -c 'without speech' "$work/game.log"; }
+export SPEECHD_ADDRESS="unix_socket:$work/nobody.sock"
+start_game
+wait_for 30 "the line about the missing speech service" grep -q 'no speech service answers' "$work/game.log"
+keys Return Down Escape
+[[ $(speech_lines) == 1 ]] || fail "the game told $(speech_lines) times of the missing service"
+xdotool key --window "$window" Escape
+expect_end "Escape on the title without a speech service"
+
+# 6. The service killed during a game: one line, and the game goes on to its end as usual.
+python3 "$server" "$work/second.sock" "$work/second.log" >"$work/server2.log" 2>&1 &
+second=$!
+xsession_pids+=($second)
+wait_for 20 "the second speech server's start" test -S "$work/second.sock"
+export SPEECHD_ADDRESS="unix_socket:$work/second.sock"
+start_game
+keys Return Down Down Down Down Down Down Down Return Return
+wait_for 30 "the start said" grep -q "Your move, black." "$work/second.log"
+{ kill -KILL "$second" && wait "$second"; } 2>/dev/null
+keys l d 3 l
+wait_for 30 "the line about the service that stopped" grep -q 'the speech service stopped answering' "$work/game.log"
+keys c 4 i Escape
+[[ $(speech_lines) == 1 ]] || fail "the game told $(speech_lines) times of the service that stopped"
+xdotool key --window "$window" Escape
+expect_end "Escape on the title after the speech service stopped"
+echo "--- the game's lines on stderr after the service stopped:"
+cat "$work/game.log"
 echo "PASS"
