@@ -3,7 +3,8 @@
 # speaks to a speech server of the test's own (tests/support/ssip_server.py), and every move of black's is
 # chosen from what was said: L lists the legal squares, the first is typed. At the end the moves said are
 # replayed by the tests' own reading of the rules, which must give each count said and the result's; then
-# S turns speech off, said aloud and kept in olvend-speech.dat. Without a speech service, and with one
+# S turns speech off, said aloud and kept in olvend-speech.dat; a start without --speak after it was kept
+# on speaks. Without a speech service, and with one
 # killed during a game, the game tells it in one line on stderr and plays on to a normal end.
 # usage: real_ear.sh GAME   (OLVENDRA_EAR_LOG=FILE keeps what was said)
 set -u
@@ -17,6 +18,7 @@ wait_for 20 "the speech server's start" test -S "$work/speechd.sock"
 : >>"$work/said.log"
 # The game's client library finds the server here; it must never start the real speech-dispatcher.
 export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock" SPEECHD_CMD=/bin/false
+plain_game=$game
 printf '#!/bin/sh\nexec "%s" --speak\n' "$game" >"$work/speaking"
 chmod +x "$work/speaking"
 game="$work/speaking"
@@ -131,4 +133,16 @@ xdotool key --window "$window" Escape
 expect_end "Escape on the title after the speech service stopped"
 echo "--- the game's lines on stderr after the service stopped:"
 cat "$work/game.log"
+
+# 7. The kept choice alone, without --speak: S turned speech on in an earlier start, so the title is said.
+python3 "$server" "$work/third.sock" "$work/third.log" >"$work/server3.log" 2>&1 &
+xsession_pids+=($!)
+wait_for 20 "the third speech server's start" test -S "$work/third.sock"
+export SPEECHD_ADDRESS="unix_socket:$work/third.sock"
+printf '\001' >olvend-speech.dat
+game=$plain_game
+start_game
+wait_for 30 "the title said after speech was kept on" grep -q $'^message\tOlvendra, Reversi. Title.' "$work/third.log"
+xdotool key --window "$window" Escape
+expect_end "Escape on the title with speech kept on"
 echo "PASS"
