@@ -180,6 +180,16 @@ std::string TakeBackWords(const GameCore& game) {
     return "Taken back to " + to + ". " + Counts(game) + " " + TurnWords(game);
 }
 
+std::string RedoWords(const GameCore& game) {
+    return "Played again to move " + std::to_string(game.MoveCount) + ". " + Counts(game) + " " +
+           TurnWords(game);
+}
+
+std::string ResumeWords(const GameCore& game) {
+    return "Game resumed at move " + std::to_string(game.MoveCount) + ". " + Counts(game) + " " +
+           TurnWords(game);
+}
+
 std::string CountsWords(const GameCore& game) {
     if (game.Stage != 2) return Counts(game) + " The game is over.";
     return Counts(game) + " " + TurnWords(game);
