@@ -14,6 +14,7 @@
 
 #include "app/PosixFiles.h"
 #include "app/Scale.h"
+#include "app/ScreenReader.h"
 #include "app/WindowPlace.h"
 #include "app/X11Dpi.h"
 #include "app/X11Icons.h"
@@ -556,6 +557,17 @@ std::string SdlPlatform::LockFile(const std::string& name) {
     if (fd < 0) return error;
     locks_[name] = fd;
     return "";
+}
+
+void SdlPlatform::Say(const std::string& text, Importance importance) {
+    trace_.Say(importance == Importance::Event ? "event" : "step");
+    speech_.Say(text, importance);
+}
+
+SpeechWish SdlPlatform::SpeechWanted() const {
+    if (options_.Speak) return SpeechWish::Asked;
+    if (screenReader_ < 0) screenReader_ = ScreenReaderRunning() ? 1 : 0;
+    return screenReader_ == 1 ? SpeechWish::ScreenReader : SpeechWish::None;
 }
 
 void SdlPlatform::UnlockFile(const std::string& name) {

@@ -20,6 +20,8 @@ enum class Canvas { BackBuffer, Window };
 constexpr const char* BoardResourceNames[5] = {"BOARD01", "BOARD02", "BOARD03", "BOARD04", "BOARD05"};
 
 constexpr const char* kSettingsFileName = "olvend.dat";
+// Whether the game speaks: one byte, 1 or 0, in a file of its own so that olvend.dat keeps its format.
+constexpr const char* kSpeechFileName = "olvend-speech.dat";
 
 // Thrown out of the computer's search once the program is asked to end: its answer would never be seen,
 // and a deep search would hold the end up. ComputerTurn catches it and plays no reply.
@@ -101,7 +103,8 @@ public:
     // The computer's choice at HARD for the human to move, as x + 8y; -1 when the human may not act now,
     // has no move, or the program is ending.
     int32_t HintSearch();
-    void ShowHint();
+    // Marks the hint's square x + 8y with a pale disc until the next move or key, and says it.
+    void ShowHint(int32_t square);
     // From the result back into the game, as TakeBack from the last turn.
     void TakeBackFromResult();
 
@@ -135,6 +138,14 @@ public:
     // succeeds again.
     void SaveChangedSettings();
 
+    // The game's words (match/): each sentence is kept for the repeat key and put to the player while
+    // Speaking is 1. The choice is kept in its own file, beside the settings.
+    void Say(const std::string& text, Importance importance);
+    void LoadSpeechChoice();
+    void ToggleSpeech();
+    uint8_t Speaking = 0;
+    std::string LastWords;
+
     // Screens and the options menu (ui/).
     void ReturnToTitle();
     void ShowMenu();
@@ -144,6 +155,8 @@ public:
     void MenuKey(const KeyPress& Key);
     void GameKey(const KeyPress& Key);
     void CloseBoxKey();
+    // The keys of the words, on every screen: true when the key was one of them.
+    bool WordsKey(const KeyPress& Key);
 
     // Only the keyboard sets these; without it the screens are exactly those of the mouse.
     // The positions before each move of the game in progress, oldest first, for taking moves back.

@@ -2,6 +2,7 @@
 #include <cassert>
 
 #include "app/Unit1.h"
+#include "match/Words.h"
 #include "render/RenderShared.h"
 
 namespace olv {
@@ -73,6 +74,10 @@ void TForm1::OpenGame(uint8_t computerIsBlack, int32_t board, const std::vector<
         AwaitFirstClick = 1;
     }
     FadeTo(BackBuffer, work);
+    if (AwaitFirstClick == 1) {
+        Say(moves == nullptr ? StartWords(*this) : ResumeWords(*this) + " Press Enter to go on.",
+            Importance::Event);
+    }
 }
 
 void TForm1::StartGame() {
@@ -93,6 +98,7 @@ bool TForm1::ComputerToMove() const {
 
 // Plays the move on (x, y) for the side to move with its animations, then records it.
 void TForm1::PlayMove(MoveRecord& record, int32_t x, int32_t y) {
+    const int32_t colour = MoverColour();
     History.push_back(GamePosition::Of(*this));
     NoteMove(SquareCode(x, y));
     HintSquare = -1;
@@ -109,6 +115,7 @@ void TForm1::PlayMove(MoveRecord& record, int32_t x, int32_t y) {
     ++MoveCount;
     DrawBoard();
     StoreGame();
+    Say(MoveWords(*this, colour, x, y, record.FlipCount), Importance::Event);
 }
 
 // The computer's search, with every pending event handled at its first and its last node while Busy is
@@ -129,6 +136,7 @@ bool TForm1::SearchReply(int32_t& result) {
 }
 
 void TForm1::AnnouncePass() {
+    Say(PassWords(*this), Importance::Event);
     platform().PlaySound("MES");
     DrawMessage("PASS!");
     Present();
@@ -145,6 +153,7 @@ void TForm1::BoardClick(int32_t X, int32_t Y) {
             Busy = 0;
         }
         Redraw();
+        if (Stage == 2) Say(TurnWords(*this), Importance::Event);
         return;
     }
     // 1. Clicks given while a move is processed are lost.
@@ -250,6 +259,7 @@ void TForm1::CheckGameOver() {
     // after the board is saved, so that no end of the program between the two loses the board.
     ForgetGame();
     platform().PlaySound(sound);
+    Say(ResultWords(*this, wonBoard ? BoardsUnlocked : -1), Importance::Event);
     ShowTimedMessage(text);
     if (wonBoard) {
         DrawBoard();

@@ -1,5 +1,6 @@
 // The stage machine: what a press does on each screen, the close box, the frame, the way to the title.
 #include "app/Unit1.h"
+#include "match/Words.h"
 
 namespace olv {
 
@@ -69,6 +70,7 @@ void TForm1::ReturnToTitle() {
     ClearGameFields();
     SearchDepth = DepthTable[Difficulty];
     ForgetGame(); // a game left through the close box or Escape is not resumed
+    Say(TitleWords(), Importance::Event);
 }
 
 } // namespace olv

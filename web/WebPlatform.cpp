@@ -57,6 +57,9 @@ EM_JS(int32_t, olv_pasted_text, (uint8_t* bytes, int32_t limit), {
 EM_JS(void, olv_set_copy_text, (const char* text), {
     olvendra.copyText = UTF8ToString(text);
 });
+EM_JS(void, olv_say, (const char* text, int32_t step), {
+    olvendra.say(UTF8ToString(text), step);
+});
 EM_JS(void, olv_show_ended, (), {
     olvendra.showEnded();
 });
@@ -230,6 +233,10 @@ void WebPlatform::Sleep(int32_t ms) {
 
 void WebPlatform::PlaySound(const std::string& name) {
     olv_play_sound(name.c_str());
+}
+
+void WebPlatform::Say(const std::string& text, Importance importance) {
+    olv_say(text.c_str(), importance == Importance::Step ? 1 : 0);
 }
 
 void WebPlatform::ShowError(const std::string& title, const std::string& message) {

@@ -577,3 +577,20 @@ TEST(SdlPlatformSignals, TerminationSignalsRequestAQuit) {
 
 } // namespace
 } // namespace olv
+
+namespace olv {
+namespace {
+
+TEST(SdlPlatformSpeech, SpeakAsksForSpeechAndWithoutItOnlyAScreenReaderDoes) {
+    // No session bus and GLib's in-memory settings: the desktop reports no screen reader.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    SdlOptions speak;
+    speak.Speak = true;
+    EXPECT_EQ(SdlPlatform(speak).SpeechWanted(), SpeechWish::Asked);
+    EXPECT_EQ(SdlPlatform().SpeechWanted(), SpeechWish::None);
+}
+
+} // namespace
+} // namespace olv

@@ -13,11 +13,11 @@ namespace olv {
 
 class RecordingPlatform : public Platform {
 public:
-    enum class Kind { Draw, Sleep, Sound, Topmost, Close, Drag, Error, Process };
+    enum class Kind { Draw, Sleep, Sound, Topmost, Close, Drag, Error, Process, Say };
     struct Call {
         Kind kind;
-        std::string text;                   // sound name, error title and message
-        int32_t a = 0, b = 0, c = 0, d = 0; // Draw: x, y, w, h; Sleep: ms; Drag: X, Y
+        std::string text;                   // sound name, error title and message, a sentence said
+        int32_t a = 0, b = 0, c = 0, d = 0; // Draw: x, y, w, h; Sleep: ms; Drag: X, Y; Say: importance
     };
 
     RecordingPlatform();
@@ -93,6 +93,9 @@ public:
     void UnlockFile(const std::string& name) override;
     std::string ClipboardText(size_t limit) override { return Clipboard.substr(0, limit); }
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
+    void Say(const std::string& text, Importance importance) override;
+    SpeechWish SpeechWanted() const override { return Wish; }
+    SpeechWish Wish = SpeechWish::None; // what SpeechWanted answers
 
     // A key pressed in the window, delivered at once as the event loop delivers it between handlers.
     void SendKey(const KeyPress& key) {
@@ -101,6 +104,9 @@ public:
 
     // Views on the log.
     std::vector<std::string> Sounds() const;
+    // The sentences said, oldest first; with only = Step or Event, those of that importance.
+    std::vector<std::string> Said() const;
+    std::vector<std::string> Said(Importance only) const;
     std::vector<int32_t> Sleeps() const;
     int32_t TotalSleepMs() const;
     int32_t CountOf(Kind kind) const;

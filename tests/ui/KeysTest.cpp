@@ -123,6 +123,8 @@ TEST_F(Keys, WhatEachKeyDoesOnEachScreen) {
         {Screen::Game, "d 3 u", 2, false, MovesOf, 0},
         {Screen::Game, "d 3 ^z", 2, false, MovesOf, 0},
         {Screen::Game, "d 3 z", 2, false, MovesOf, 2},
+        {Screen::Game, "d l i p s s 3", 2, false, MovesOf, 2}, // the words' keys keep a typed column
+        {Screen::Title, "s p i l", 0, false},
         {Screen::Game, "h", 2, false, HintOf, -2}, // -2: any square
         {Screen::Game, "h Left", 2, false, HintOf, -1},
         {Screen::Game, "Esc", 0, false},

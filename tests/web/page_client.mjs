@@ -4,6 +4,7 @@
 //        (FRAMES-FOLDER: title.ppm and reply.ppm from olv_desktop_frames)
 //        node --experimental-websocket page_client.mjs served URL FRAMES-FOLDER
 //        node --experimental-websocket page_client.mjs bench PAGE   (olvendra-bench.html beside PAGE)
+//        node --experimental-websocket page_client.mjs words PAGE   (what a screen reader finds)
 // Chromium comes from $CHROMIUM (default: chromium on the PATH). Prints "PASS" or "FAIL: why" (status 1).
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -416,6 +417,91 @@ async function served(page, url) {
   console.log('served by a web server: the title is the desktop\'s and the menu opens');
 }
 
+// What a screen reader finds, from Chromium's accessibility tree: the canvas as an application with its
+// label and the focus, and the live region's sentences after a move, a pass and the result of a game of
+// two players typed from the keyboard.
+async function axTree(page) {
+  const { nodes } = await page.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map(node => [node.nodeId, node]));
+  const text = node => (node.childIds || []).map(id => byId.get(id)).filter(Boolean)
+    .map(child => child.role?.value === 'StaticText' ? child.name?.value ?? '' : text(child)).join('\n');
+  return { nodes, text };
+}
+
+async function spoken(page) {
+  const { nodes, text } = await axTree(page);
+  const log = nodes.find(node => node.role?.value === 'log');
+  if (!log) fail('the accessibility tree has no live region (role log)');
+  const live = (log.properties || []).find(p => p.name === 'live')?.value?.value;
+  if (live !== 'polite') fail(`the live region is ${live}, not polite`);
+  return text(log).split('\n').filter(line => line !== '');
+}
+
+async function typeKeys(page, text) {
+  for (const c of text) {
+    if (/[a-z]/.test(c)) await key(page, c, `Key${c.toUpperCase()}`, c.toUpperCase().charCodeAt(0));
+    else await key(page, c, `Digit${c}`, c.charCodeAt(0));
+  }
+}
+
+async function expectSaid(page, sentence) {
+  const said = await spoken(page);
+  if (!said.includes(sentence)) fail(`the live region lacks "${sentence}"; it holds:\n  ${said.slice(-8).join('\n  ')}`);
+}
+
+async function words(page, url) {
+  await page.send('Accessibility.enable');
+  await openGame(page, url, false);
+  // 1. The canvas: an application with a label naming the game and its keys, focused from the start.
+  const { nodes } = await axTree(page);
+  const canvas = nodes.find(node => node.role?.value === 'application');
+  const label = canvas?.name?.value ?? '';
+  if (!label.includes('Reversi') || !label.includes('d3') || !label.includes('L says the legal squares'))
+    fail(`the canvas's accessible node is ${JSON.stringify(canvas?.role)} "${label}"`);
+  const focusedProperty = (canvas.properties || []).find(p => p.name === 'focused')?.value?.value;
+  if (focusedProperty !== true || (await evaluate(page, 'document.activeElement.id')) !== 'game')
+    fail('the canvas does not have the keyboard focus when the page opens');
+  const title = (await spoken(page))[0] ?? '';
+  if (!title.startsWith('Olvendra, Reversi. Title.')) fail(`the first sentence is "${title}"`);
+  // 2. HUMAN VS HUMAN from the keyboard (MODE stepped twice), START, the start message taken away.
+  await key(page, 'Enter', 'Enter', 13);
+  await key(page, 'ArrowDown', 'ArrowDown', 40);
+  await key(page, 'Enter', 'Enter', 13);
+  await key(page, 'Enter', 'Enter', 13);
+  await expectSaid(page, 'Mode: human versus human.');
+  for (let i = 0; i < 6; ++i) await key(page, 'ArrowDown', 'ArrowDown', 40);
+  await key(page, 'Enter', 'Enter', 13);
+  await expectSaid(page, 'New game. Two players: the first plays black, the second white. Press Enter to begin.');
+  await key(page, 'Enter', 'Enter', 13);
+  // 3. A short game with a pass: white has no square after A8, black ends it with G2. Each move is
+  //    played by the tests' own rules as well, for the counts said.
+  const moves = ['d3', 'c5', 'b6', 'f3', 'f5', 'c6', 'c7', 'c2', 'b1', 'b7', 'a8', 'g2'];
+  let board = '---------------------------OX------XO---------------------------';
+  let disc = 'X';
+  for (const move of moves) {
+    const [x, y] = [move.charCodeAt(0) - 97, Number(move[1]) - 1];
+    if (!legalSquares(board, disc).some(([lx, ly]) => lx === x && ly === y)) fail(`${move} is not legal for ${disc}`);
+    const before = board;
+    board = play(board, x, y, disc);
+    let turned = -1;
+    for (let i = 0; i < 64; ++i) if (board[i] !== before[i]) turned++;
+    await typeKeys(page, move);
+    const count = d => (board.match(new RegExp(d, 'g')) || []).length;
+    await expectSaid(page, `${disc === 'X' ? 'Black' : 'White'} ${move.toUpperCase()}, turns ${turned}. ` +
+      `Black ${count('X')}, white ${count('O')}.`);
+    if (move === 'd3') console.log(`words: after D3 the live region says "${(await spoken(page)).at(-1)}"`);
+    const other = disc === 'X' ? 'O' : 'X';
+    disc = legalSquares(board, other).length > 0 ? other : disc;
+  }
+  await expectSaid(page, 'White cannot move and passes. Black to move.');
+  const result = (await spoken(page)).at(-1);
+  const blacks = (board.match(/X/g) || []).length;
+  const expected = `Game over. The first player, black, wins. Black ${blacks}, white ${64 - blacks - (board.match(/-/g) || []).length}. Enter goes back to the title.`;
+  if (result !== expected) fail(`the result said is "${result}", expected "${expected}"`);
+  console.log(`words: a pass and the result: "${result}"`);
+  expectNoErrors(page);
+}
+
 // The figures of bench/web.sh: from opening the page to its title, five times; then the bench page's
 // HARD replies.
 async function bench(page, url) {
@@ -447,6 +533,7 @@ async function main() {
     }
     else if (mode === 'bench') await bench(page, url);
     else if (mode === 'served') await served(page, url);
+    else if (mode === 'words') await words(page, url);
     else fail(`unknown mode ${mode}`);
     console.log('PASS');
   } finally {

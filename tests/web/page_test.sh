@@ -32,6 +32,10 @@ cmake --build "$build" -j"$(nproc)" --target olv_desktop_frames olvendra-engine 
 TMPDIR=$work node --experimental-websocket --no-warnings "$root/tests/web/page_client.mjs" test "$root/build-web/olvendra.html" \
     "$work" "$build/bin/olvendra-engine" ${OLV_WEB_SHOT:+"$OLV_WEB_SHOT"} || exit 1
 
+# 3b. What a screen reader finds: the canvas's role, label and focus, and the live region's sentences.
+TMPDIR=$work node --experimental-websocket --no-warnings "$root/tests/web/page_client.mjs" words \
+    "$root/build-web/olvendra.html" || exit 1
+
 # 4. The same file from a static web server: the page asks it for nothing else.
 command -v python3 >/dev/null || missing "python3 is not installed"
 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$root/build-web" >"$work/server.log" 2>&1 &
