@@ -29,6 +29,8 @@ bool TakeArgument(const std::vector<std::string>& args, size_t& i, CommandLine& 
         version = true;
     } else if (arg == "--mute") {
         line.Mute = true;
+    } else if (arg == "--speak") {
+        line.Speak = true;
     } else if (arg == "--scale") {
         if (i + 1 == args.size()) {
             line.Error = "--scale needs a number from 1 to " + std::to_string(kMaxScale);
@@ -66,7 +68,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-    return "Usage: olvendra [--scale N] [--mute]\n"
+    return "Usage: olvendra [--scale N] [--mute] [--speak]\n"
            "       olvendra --help | --version\n";
 }
 
@@ -86,16 +88,25 @@ std::string HelpText() {
            "              desktop then from GDK_SCALE, then from the Xft.dpi resource (dpi / 96, rounded);\n"
            "              else it is 1. It is lowered until the window fits the screen.\n"
            "  --mute      no sound at all; the sound device is not opened\n"
+           "  --speak     say every step aloud through the desktop's speech service (speech-dispatcher),\n"
+           "              for playing without seeing the board; S turns speech on and off in the game,\n"
+           "              and the choice is kept. Speech starts by itself when the desktop reports a\n"
+           "              running screen reader.\n"
            "  --help      show this text and end\n"
            "  --version   show the name and version and end\n"
            "\n"
            "Keys: in the menu Up/Down and Enter; in a game the arrow keys and Enter, or type a square\n"
-           "  (d3); Backspace, U or Ctrl+Z takes a move back; H shows a hint; Escape goes back to the\n"
-           "  title, where Escape or Q ends the game; Ctrl+Q ends it anywhere.\n"
+           "  (d3); Backspace, U or Ctrl+Z takes a move back (also from the result); R, Ctrl+Y or\n"
+           "  Ctrl+Shift+Z plays it again; H shows a hint; Ctrl+C copies the game's record (f5d6c3) and\n"
+           "  Ctrl+V opens the one on the clipboard; Escape goes back to the title, where Escape or Q\n"
+           "  ends the game; Ctrl+Q ends it anywhere. By ear: S speech on and off, I the counts and\n"
+           "  whose turn, L the legal squares, P the last sentence again.\n"
            "\n"
            "Settings: the options and the boards won are kept in the file olvend.dat in the current\n"
-           "directory. The application menu's entry starts the game in $XDG_CONFIG_HOME/olvendra\n"
-           "(usually ~/.config/olvendra).\n";
+           "directory, and a game in progress in olvend.game beside it: after any end but the close\n"
+           "box or Escape, the first click on the title goes back into it. The choice of speech is\n"
+           "kept beside it too, in olvend-speech.dat. The application menu's entry starts the game in\n"
+           "$XDG_CONFIG_HOME/olvendra (usually ~/.config/olvendra).\n";
 }
 
 } // namespace olv

@@ -12,7 +12,8 @@ struct CommandLine {
     Action Do = Action::Play;
     int32_t Scale = 0; // --scale N, 1 to 4; 0 when not given
     bool Mute = false;
-    std::string Error; // with Usage: what was wrong, one line
+    bool Speak = false; // --speak
+    std::string Error;  // with Usage: what was wrong, one line
 };
 
 // The arguments after the program's name. An error anywhere wins, then --help, then --version.

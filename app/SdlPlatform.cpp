@@ -14,6 +14,7 @@
 
 #include "app/PosixFiles.h"
 #include "app/Scale.h"
+#include "app/ScreenReader.h"
 #include "app/WindowPlace.h"
 #include "app/X11Dpi.h"
 #include "app/X11Icons.h"
@@ -558,11 +559,38 @@ std::string SdlPlatform::LockFile(const std::string& name) {
     return "";
 }
 
+void SdlPlatform::Say(const std::string& text, Importance importance) {
+    trace_.Say(importance == Importance::Event ? "event" : "step");
+    speech_.Say(text, importance);
+}
+
+SpeechWish SdlPlatform::SpeechWanted() const {
+    if (options_.Speak) return SpeechWish::Asked;
+    if (screenReader_ < 0) screenReader_ = ScreenReaderRunning() ? 1 : 0;
+    return screenReader_ == 1 ? SpeechWish::ScreenReader : SpeechWish::None;
+}
+
 void SdlPlatform::UnlockFile(const std::string& name) {
     const auto held = locks_.find(name);
     if (held == locks_.end()) return;
     ::close(held->second); // closing the descriptor frees the lock
     locks_.erase(held);
+}
+
+std::string SdlPlatform::ClipboardText(size_t limit) {
+    // SDL hands over a copy of the whole text, "" when there is none or it cannot be had.
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return "";
+    std::string taken(text, strnlen(text, limit));
+    SDL_free(text);
+    return taken;
+}
+
+void SdlPlatform::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        std::fprintf(stderr, "Olvendra: the record could not be put on the clipboard (%s).\n",
+                     SDL_GetError());
+    }
 }
 
 } // namespace olv

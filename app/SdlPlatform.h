@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Speech.h"
 #include "app/Trace.h"
 #include "app/platform/Assets.h"
 #include "app/platform/Platform.h"
@@ -34,6 +35,7 @@ struct SdlOptions {
     int32_t Scale = 0;       // 1 to 4 from --scale; 0 leaves the choice to the environment and the desktop
     bool FitToScreen = true; // lower the scale until the window fits the screen's usable area
     bool Mute = false;       // no sound: the sound device is never opened
+    bool Speak = false;      // --speak: the game's words are spoken, whatever was chosen before
 };
 
 class SdlPlatform final : public Platform {
@@ -76,6 +78,12 @@ public:
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
     std::string LockFile(const std::string& name) override;
     void UnlockFile(const std::string& name) override;
+    std::string ClipboardText(size_t limit) override;
+    void SetClipboardText(const std::string& text) override;
+    // Through speech-dispatcher (app/Speech.h), on a thread of its own.
+    void Say(const std::string& text, Importance importance) override;
+    // --speak, else a screen reader the desktop reports (app/ScreenReader.h), asked once.
+    SpeechWish SpeechWanted() const override;
 
     SDL_Window* Window() const { return window_; }
     bool Closing() const { return closing_; }
@@ -116,6 +124,8 @@ private:
     uint32_t audio_ = 0; // 0: no sound device, the game plays silently
     std::map<std::string, std::vector<uint8_t>> sounds_;
     std::map<std::string, int> locks_; // file name -> the descriptor that holds its lock
+    mutable int screenReader_ = -1;    // -1 until asked, then 0 or 1
+    Speech speech_;
 };
 
 } // namespace olv

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/platform/Assets.h"
+#include "match/Words.h"
 
 namespace olv {
 namespace {
@@ -63,8 +64,10 @@ void TForm1::ProcessMessages() {
 }
 
 bool TForm1::FormCreate() {
-    // 1. The settings first: SearchDepth below comes from Difficulty.
+    // 1. The settings first: SearchDepth below comes from Difficulty, and a stored game's board must be won.
     LoadSettings();
+    LoadStoredGame();
+    LoadSpeechChoice();
     // 2. Above ordinary windows, where it stays.
     platform().SetTopmost();
     // 3-10. The pictures, in this order; a new bitmap is black.
@@ -88,6 +91,7 @@ bool TForm1::FormCreate() {
     assert(Difficulty >= 0 && Difficulty <= 2); // LoadSettings keeps it in range
     SearchDepth = DepthTable[Difficulty];
     Stage = 0;
+    Say(TitleWords(), Importance::Event);
     return true;
 }
 

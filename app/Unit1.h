@@ -9,6 +9,7 @@
 #include "ai/ComputerPlayer.h"
 #include "app/platform/Bitmap.h"
 #include "app/platform/Platform.h"
+#include "match/GameRecord.h"
 
 namespace olv {
 
@@ -19,6 +20,8 @@ enum class Canvas { BackBuffer, Window };
 constexpr const char* BoardResourceNames[5] = {"BOARD01", "BOARD02", "BOARD03", "BOARD04", "BOARD05"};
 
 constexpr const char* kSettingsFileName = "olvend.dat";
+// Whether the game speaks: one byte, 1 or 0, in a file of its own so that olvend.dat keeps its format.
+constexpr const char* kSpeechFileName = "olvend-speech.dat";
 
 // Thrown out of the computer's search once the program is asked to end: its answer would never be seen,
 // and a deep search would hold the end up. ComputerTurn catches it and plays no reply.
@@ -82,17 +85,48 @@ public:
     // Turns, passes, game end (match/).
     void StartGame();
     void StartGameComputerFirst();
+    // The steps both starts share, also opening a game from its record (moves, of which played are played)
+    // with the board picture board; a game that is over at its end is drawn without the start message.
+    void OpenGame(uint8_t computerIsBlack, int32_t board, const std::vector<int32_t>* moves = nullptr,
+                  size_t played = 0);
     void BoardClick(int32_t X, int32_t Y);
     void ComputerTurn();
     void CheckGameOver();
     bool SearchReply(int32_t& result);
+    void PlayMove(MoveRecord& record, int32_t x, int32_t y);
+    void AnnouncePass();
+    // Whether it is the computer's turn in the game in progress.
+    bool ComputerToMove() const;
 
     // Taking moves back and the hint (match/).
     void TakeBack();
     // The computer's choice at HARD for the human to move, as x + 8y; -1 when the human may not act now,
     // has no move, or the program is ending.
     int32_t HintSearch();
-    void ShowHint();
+    // Marks the hint's square x + 8y with a pale disc until the next move or key, and says it.
+    void ShowHint(int32_t square);
+    // From the result back into the game, as TakeBack from the last turn.
+    void TakeBackFromResult();
+
+    // The record (match/Record.cpp): redo, copy and paste, and the game file that a game outlives its
+    // window by.
+    void Redo();
+    // The record of the game so far in the notation, "" outside a game and its result.
+    std::string RecordSoFar() const;
+    void CopyRecord();
+    void PasteRecord();
+    // Notes a move played on square x + 8y: the same move as the next one taken back keeps the line to
+    // redo, any other drops it.
+    void NoteMove(int32_t square);
+    // The computer's reply while moves taken back are played again: the recorded one, not a new search.
+    bool RecordedReply(int32_t& result);
+    // The game file: read at start-up, written after every move and take back, emptied when the game ends or
+    // is left.
+    void LoadStoredGame();
+    void StoreGame();
+    void ForgetGame();
+    // The first press or Enter on the title: opens the stored game and returns true, or false when none.
+    bool ResumeGame();
 
     // Settings file (match/). A save keeps what another copy of the game saved meanwhile for the
     // options this copy has not changed since it last read or wrote the file, and the higher count of
@@ -104,6 +138,14 @@ public:
     // succeeds again.
     void SaveChangedSettings();
 
+    // The game's words (match/): each sentence is kept for the repeat key and put to the player while
+    // Speaking is 1. The choice is kept in its own file, beside the settings.
+    void Say(const std::string& text, Importance importance);
+    void LoadSpeechChoice();
+    void ToggleSpeech();
+    uint8_t Speaking = 0;
+    std::string LastWords;
+
     // Screens and the options menu (ui/).
     void ReturnToTitle();
     void ShowMenu();
@@ -113,6 +155,8 @@ public:
     void MenuKey(const KeyPress& Key);
     void GameKey(const KeyPress& Key);
     void CloseBoxKey();
+    // The keys of the words, on every screen: true when the key was one of them.
+    bool WordsKey(const KeyPress& Key);
 
     // Only the keyboard sets these; without it the screens are exactly those of the mouse.
     // The positions before each move of the game in progress, oldest first, for taking moves back.
@@ -126,6 +170,13 @@ public:
     // Keys typed while the hint is searched, handled once it is found: "h5" typed at once is H5.
     bool HoldingKeys = false;
     std::vector<KeyPress> HeldKeys;
+
+    // The moves of the game in progress as x + 8y, oldest first: the first History.size() are played, the
+    // rest were taken back and can be played again.
+    std::vector<int32_t> Moves;
+    // 1 once the game in progress has won a board, or was opened already over from a record: a game wins
+    // one board at most.
+    uint8_t BoardWon = 0;
 
     // The board picture the game in progress is played on: BoardType at its start. A board won at the
     // end of the game is chosen for the next game at once, while this game's picture stays on screen.
@@ -143,8 +194,13 @@ private:
     Platform& platform_;
     // The seven settings as this copy last read or wrote them, in the order of the file.
     int32_t settingsSynced_[7] = {};
-    bool changeSaveFailed_ = false;               // a save at a change has failed and was told
-    bool lockFailureTold_ = false;                // a save without the file's lock was told
+    bool changeSaveFailed_ = false; // a save at a change has failed and was told
+    bool lockFailureTold_ = false;  // a save without the file's lock was told
+    bool redoing_ = false;          // moves taken back are being played again
+    bool gameStoreFailed_ = false;  // a store of the game has failed and was told
+    bool gameFileHolds_ = false;    // the game file may hold a game: ForgetGame empties it
+    bool resumable_ = false;        // storedGame_ is a game to open from the title
+    StoredGame storedGame_;
     uint32_t nodesUntilAsk_ = kSearchNodesPerAsk; // the search asks the platform when this reaches 0
 };
 

@@ -13,6 +13,7 @@ int Play(const olv::CommandLine& line) {
     olv::SdlOptions options;
     options.Scale = line.Scale;
     options.Mute = line.Mute;
+    options.Speak = line.Speak;
     olv::SdlPlatform platform(options);
     std::string error;
     // No window exists yet, so the reason can only go to the terminal.

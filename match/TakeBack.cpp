@@ -1,5 +1,6 @@
 // Taking moves back to an earlier position of the game, and the hint: the computer's choice for a human.
 #include "app/Unit1.h"
+#include "match/Words.h"
 
 namespace olv {
 
@@ -33,10 +34,19 @@ void TForm1::TakeBack() {
     const size_t kept = PositionsKept(*this);
     if (kept == History.size()) return;
     History[kept].PutBack(*this);
-    History.resize(kept);
+    History.resize(kept); // Moves keeps the moves taken back, to be played again
     HintSquare = -1;
     // At once, with the move hints of the position put back.
     Redraw();
+    StoreGame();
+    Say(TakeBackWords(*this), Importance::Event);
+}
+
+void TForm1::TakeBackFromResult() {
+    // The game is in progress again at its last turn; nothing is taken back when there is no move.
+    if (Stage != -1 || Busy != 0 || PositionsKept(*this) == History.size()) return;
+    Stage = 2;
+    TakeBack();
 }
 
 int32_t TForm1::HintSearch() {
@@ -60,11 +70,10 @@ int32_t TForm1::HintSearch() {
     return found ? square : -1; // not found: the program is ending
 }
 
-void TForm1::ShowHint() {
-    const int32_t square = HintSearch();
-    if (square < 0) return;
+void TForm1::ShowHint(int32_t square) {
     HintSquare = square;
     Redraw();
+    Say(HintWords(*this, square % 8, square / 8), Importance::Event);
 }
 
 } // namespace olv

@@ -2,6 +2,7 @@
 #include <cassert>
 
 #include "app/Unit1.h"
+#include "match/Words.h"
 #include "render/RenderShared.h"
 
 namespace olv {
@@ -17,61 +18,104 @@ int32_t SquareOfPixel(int32_t pixel) {
     return (pixel - 20) / 40;
 }
 
+// The start text of the mode; a game of the computer's black is "KORVALE VS YOU".
+const char* StartText(const TForm1& form) {
+    if (form.Mode == 2) return "1PLAYER VS 2PLAYER";
+    return form.ComputerIsBlack == 1 ? "KORVALE VS YOU" : "YOU VS KORVALE";
+}
+
+// The record's position with its history, played moves only; the rest stays to be played again. The record
+// was checked against the rules before.
+void PutRecord(TForm1& form, const std::vector<int32_t>& moves, size_t played) {
+    std::string reason;
+    const bool legal = ReplayRecord(form, moves, form.History, reason);
+    assert(legal);
+    (void)legal;
+    form.Moves = moves;
+    if (played < moves.size()) {
+        form.History[played].PutBack(form);
+        form.History.resize(played);
+    }
+}
+
 } // namespace
 
-// Both starts share every step; they differ in who plays black, the start text and how Busy is left.
-static void BeginGame(TForm1& form, uint8_t computerIsBlack, const char* startText) {
+// Both starts share every step; they differ in who plays black, the start text and how Busy is left. A game
+// opened from its record shares them too.
+void TForm1::OpenGame(uint8_t computerIsBlack, int32_t board, const std::vector<int32_t>* moves,
+                      size_t played) {
     // 1. The frame on screen, the options menu, is the start of the fade.
     Bitmap work(kWindowSize, kWindowSize);
-    form.CopyFrame(work, form.BackBuffer);
+    CopyFrame(work, BackBuffer);
     // 2. The computer's depth for this game and the stage.
-    form.SearchDepth = DepthTable[form.Difficulty];
-    form.Stage = 2;
-    form.ComputerIsBlack = computerIsBlack;
+    SearchDepth = DepthTable[Difficulty];
+    Stage = 2;
+    ComputerIsBlack = computerIsBlack;
     // 3. The board picture, both as the frame's start and as what shows around discs and glyphs.
-    form.PlayedBoard = form.BoardType;
-    form.CopyFrame(form.BackBuffer, BoardPicture(form));
-    form.SetBackdrop(BoardPicture(form));
-    // 4. The starting position; with Busy set the start frame shows no hints. Nothing of the keyboard's
-    //    marks or moves of the last game stays.
-    form.ResetBoard();
-    form.History.clear();
-    form.CursorX = form.CursorY = -1;
-    form.HintSquare = form.TypedColumn = -1;
-    form.Busy = 1;
+    PlayedBoard = board;
+    CopyFrame(BackBuffer, BoardPicture(*this));
+    SetBackdrop(BoardPicture(*this));
+    // 4. The starting position, or the record's; with Busy set the start frame shows no hints. Nothing of
+    //    the keyboard's marks or moves of the last game stays.
+    ResetBoard();
+    History.clear();
+    Moves.clear();
+    BoardWon = 0;
+    resumable_ = false; // a game stored by an earlier run is superseded by any game opened
+
+    if (moves != nullptr) PutRecord(*this, *moves, played);
+    CursorX = CursorY = -1;
+    HintSquare = TypedColumn = -1;
+    Busy = 1;
     // 5.-7. The board with the start message, faded in; the first click removes the message.
-    form.DrawBoard();
-    form.DrawMessage(startText);
-    form.AwaitFirstClick = 1;
-    form.FadeTo(form.BackBuffer, work);
+    DrawBoard();
+    if (!GameIsOver(*this)) {
+        DrawMessage(StartText(*this));
+        AwaitFirstClick = 1;
+    }
+    FadeTo(BackBuffer, work);
+    if (AwaitFirstClick == 1) {
+        Say(moves == nullptr ? StartWords(*this) : ResumeWords(*this) + " Press Enter to go on.",
+            Importance::Event);
+    }
 }
 
 void TForm1::StartGame() {
-    BeginGame(*this, 0, Mode == 2 ? "1PLAYER VS 2PLAYER" : "YOU VS KORVALE");
+    OpenGame(0, BoardType);
     Busy = 0;
+    StoreGame();
 }
 
 void TForm1::StartGameComputerFirst() {
     // Busy stays set until the first click has made the computer's first move.
-    BeginGame(*this, 1, "KORVALE VS YOU");
+    OpenGame(1, BoardType);
+    StoreGame();
+}
+
+bool TForm1::ComputerToMove() const {
+    return Mode != 2 && Turn == (ComputerIsBlack == 1 ? 0 : 1);
 }
 
 // Plays the move on (x, y) for the side to move with its animations, then records it.
-static void PlayMove(TForm1& form, MoveRecord& record, int32_t x, int32_t y) {
-    form.History.push_back(GamePosition::Of(form));
-    form.HintSquare = -1;
-    form.AnimatePut(x, y);
-    form.FlipAll(record); // animates each turned disc and clears AnimateFlips
-    form.PutDisc(x, y);
-    if (form.Turn == 0) { // white has just moved
-        form.WhiteLastX = x;
-        form.WhiteLastY = y;
+void TForm1::PlayMove(MoveRecord& record, int32_t x, int32_t y) {
+    const int32_t colour = MoverColour();
+    History.push_back(GamePosition::Of(*this));
+    NoteMove(SquareCode(x, y));
+    HintSquare = -1;
+    AnimatePut(x, y);
+    FlipAll(record); // animates each turned disc and clears AnimateFlips
+    PutDisc(x, y);
+    if (Turn == 0) { // white has just moved
+        WhiteLastX = x;
+        WhiteLastY = y;
     } else {
-        form.BlackLastX = x;
-        form.BlackLastY = y;
+        BlackLastX = x;
+        BlackLastY = y;
     }
-    ++form.MoveCount;
-    form.DrawBoard();
+    ++MoveCount;
+    DrawBoard();
+    StoreGame();
+    Say(MoveWords(*this, colour, x, y, record.FlipCount), Importance::Event);
 }
 
 // The computer's search, with every pending event handled at its first and its last node while Busy is
@@ -91,23 +135,25 @@ bool TForm1::SearchReply(int32_t& result) {
     return !platform().QuitRequested();
 }
 
-static void AnnouncePass(TForm1& form) {
-    form.platform().PlaySound("MES");
-    form.DrawMessage("PASS!");
-    form.Present();
-    form.platform().Sleep(kPassWaitMs);
-    form.Redraw();
+void TForm1::AnnouncePass() {
+    Say(PassWords(*this), Importance::Event);
+    platform().PlaySound("MES");
+    DrawMessage("PASS!");
+    Present();
+    platform().Sleep(kPassWaitMs);
+    Redraw();
 }
 
 void TForm1::BoardClick(int32_t X, int32_t Y) {
     // The first click of a game only takes the start message away, or lets the computer open.
     if (AwaitFirstClick == 1) {
         AwaitFirstClick = 0;
-        if (Mode == 1) {
+        if (ComputerToMove()) {
             ComputerTurn();
             Busy = 0;
         }
         Redraw();
+        if (Stage == 2) Say(TurnWords(*this), Importance::Event);
         return;
     }
     // 1. Clicks given while a move is processed are lost.
@@ -122,7 +168,7 @@ void TForm1::BoardClick(int32_t X, int32_t Y) {
         MoveRecord record;
         InitMove(record, x, y);
         AnimateFlips = 1;
-        PlayMove(*this, record, x, y);
+        PlayMove(record, x, y);
         // 14.-15. The end test, the computer's reply, and the position with the hints of the side to move.
         CheckGameOver();
         if (Stage == 2) ComputerTurn();
@@ -143,13 +189,13 @@ void TForm1::ComputerTurn() {
                 CheckGameOver();
                 return;
             }
-            AnnouncePass(*this);
+            AnnouncePass();
             return;
         }
         // 5.-6. The search, deeper in the endgame, answers with the square x + 8y.
         SearchDepth = RootDepth();
         int32_t r = 0;
-        if (!SearchReply(r)) return; // the program is ending: no reply is played
+        if (!RecordedReply(r) && !SearchReply(r)) return; // the program is ending: no reply is played
         const int32_t x = r % 8;
         const int32_t y = r / 8;
         assert(CanPlace(x, y));
@@ -158,7 +204,7 @@ void TForm1::ComputerTurn() {
         InitMove(record, x, y);
         AnimateFlips = 1;
         Redraw();
-        PlayMove(*this, record, x, y);
+        PlayMove(record, x, y);
     }
     // 11.-13. When the next side cannot move it passes; the computer (or, with two players, the same
     // player) moves again.
@@ -168,7 +214,7 @@ void TForm1::ComputerTurn() {
         CheckGameOver();
         return;
     }
-    AnnouncePass(*this);
+    AnnouncePass();
     ComputerTurn();
 }
 
@@ -198,16 +244,22 @@ void TForm1::CheckGameOver() {
         text = twoPlayers ? "2PLAYER WINS!" : "YOU LOSE!";
         sound = twoPlayers ? "WIN" : "LOSE";
     }
-    // 6. Beating the computer wins the next board, which the next game is played on. It is the player's
+    // 6. Beating the computer wins the next board, which the next game is played on; a game wins one at
+    //    most, however often it is taken back from its result and won again. The board is the player's
     //    from the moment the win is known: raised and saved before the messages, so that a game killed
     //    or a display lost during them loses nothing. This game's picture stays (PlayedBoard).
-    const bool wonBoard = c > h && !twoPlayers && BoardsUnlocked < kLastBoard;
+    const bool wonBoard = c > h && !twoPlayers && BoardsUnlocked < kLastBoard && BoardWon == 0;
     if (wonBoard) {
+        BoardWon = 1;
         ++BoardsUnlocked;
         BoardType = BoardsUnlocked;
         SaveChangedSettings();
     }
+    // Over: nothing of it is resumed at the next start, whatever ends the program meanwhile. Forgotten
+    // after the board is saved, so that no end of the program between the two loses the board.
+    ForgetGame();
     platform().PlaySound(sound);
+    Say(ResultWords(*this, wonBoard ? BoardsUnlocked : -1), Importance::Event);
     ShowTimedMessage(text);
     if (wonBoard) {
         DrawBoard();

@@ -6,7 +6,9 @@
 # Prints one line when it installs something; apt's own output goes to a log that is shown on failure.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev)
+# libspeechd-dev: speech through speech-dispatcher; libglib2.0-dev: asking the session bus whether a
+# screen reader runs.
+packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev libspeechd-dev libglib2.0-dev)
 # Making the Debian package: dpkg-shlibdeps finds the libraries, file tells binaries apart.
 package_tools=(dpkg-dev file)
 # The web page's test: its three browsers' engines (Chromium, Firefox, and WebKit's driver with its
@@ -14,9 +16,9 @@ package_tools=(dpkg-dev file)
 web_test=(emscripten chromium firefox-esr webkit2gtk-driver xvfb openbox xdotool x11-utils imagemagick)
 case "${1:-}" in
     test)
-        packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl
+        packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl xclip
                    "${package_tools[@]}" lintian appstream mandoc groff-base debootstrap
-                   desktop-file-utils clang libclang-rt-dev "${web_test[@]}") ;;
+                   desktop-file-utils clang libclang-rt-dev python3 dbus "${web_test[@]}") ;;
     package) packages+=("${package_tools[@]}") ;;
     # The web page: Emscripten, and for its tests the browsers.
     web) packages+=(emscripten) ;;

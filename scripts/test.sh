@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite; then a brief run of the
-# settings fuzz target, and the whole suite again under the sanitizers. Each stage prints a heading; the
+# settings and game file fuzz targets, and the whole suite again under the sanitizers. Each stage prints a heading; the
 # builds' own output goes to a log in their folder that is shown when a build fails. Last, the game as
 # one web page in Chromium, Firefox and WebKit. The fuzz, sanitizer and web builds are made at a lower
 # priority while the first suite runs: its real-window tests mostly wait for the game's animations and
@@ -13,12 +13,14 @@ stages=5
 # Each heading says how long the run has taken so far.
 stage() { printf '\n=== Stage %d of %d: %s (at %d:%02d)\n' "$1" "$stages" "$2" $((SECONDS / 60)) $((SECONDS % 60)); }
 
-# build FOLDER TARGET CMAKE-ARGS...: configures and builds; the output goes to FOLDER/build.log only.
+# build FOLDER TARGETS CMAKE-ARGS...: configures and builds the targets (one or more, separated by spaces);
+# the output goes to FOLDER/build.log only.
 build() {
-    local folder=$1 target=$2
+    local folder=$1 targets
+    read -ra targets <<<"$2"
     shift 2
     mkdir -p "$folder"
-    { cmake -S "$root" -B "$folder" "$@" && cmake --build "$folder" -j"$jobs" --target "$target"; } \
+    { cmake -S "$root" -B "$folder" "$@" && cmake --build "$folder" -j"$jobs" --target "${targets[@]}"; } \
         >"$folder/build.log" 2>&1
 }
 
@@ -53,7 +55,7 @@ set -m # a process group of their own, so that an early end of this script ends 
 (
     renice -n 10 "$BASHPID" >/dev/null
     status=0
-    build "$root/build-fuzz" olv_settings_fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    build "$root/build-fuzz" "olv_settings_fuzz olv_game_fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DOLV_FUZZ=ON -DBUILD_TESTING=OFF || status=$?
     echo "$status" >"$root/build-fuzz.status"
     status=0
@@ -82,19 +84,24 @@ wait_for_build() {
     built "$1" "$(cat "$1.status")"
 }
 
-# 3. The settings reader under libFuzzer (clang) for 200,000 inputs or 30 s, from the seed files.
-stage 3 "the settings file fuzz target"
+# 3. The readers of outside input under libFuzzer (clang), each for 200,000 inputs or 30 s from its seed
+#    files: the settings file, then the game file and pasted records.
+stage 3 "the settings file and game file fuzz targets"
 wait_for_build "$root/build-fuzz"
-corpus="$root/build-fuzz/corpus"
-mkdir -p "$corpus"
-cp "$root"/tests/fuzz/seeds/* "$corpus"/
-if ! "$root/build-fuzz/bin/olv_settings_fuzz" -runs=200000 -max_total_time=30 -print_final_stats=1 \
-    "$corpus" >"$root/build-fuzz/fuzz.log" 2>&1; then
-    tail -n 60 "$root/build-fuzz/fuzz.log" >&2
-    echo "The fuzz target failed; its whole output is in $root/build-fuzz/fuzz.log" >&2
-    exit 1
-fi
-grep -E '^stat::number_of_executed_units' "$root/build-fuzz/fuzz.log" || true
+# fuzz TARGET SEEDS: runs the target from a corpus of its own; its output goes to build-fuzz/TARGET.log.
+fuzz() {
+    local corpus="$root/build-fuzz/corpus-$1" log="$root/build-fuzz/$1.log"
+    mkdir -p "$corpus"
+    cp "$2"/* "$corpus"/
+    if ! "$root/build-fuzz/bin/$1" -runs=200000 -max_total_time=30 -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+        tail -n 60 "$log" >&2
+        echo "The fuzz target $1 failed; its whole output is in $log" >&2
+        exit 1
+    fi
+    grep -E '^stat::number_of_executed_units' "$log" || true
+}
+fuzz olv_settings_fuzz "$root/tests/fuzz/seeds"
+fuzz olv_game_fuzz "$root/tests/fuzz/game-seeds"
 echo "no failure"
 
 # 4. The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, with LeakSanitizer on. The

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/Unit1.h"
+#include "match/Words.h"
 
 namespace olv {
 
@@ -54,10 +55,21 @@ void TForm1::FormKeyDown(const KeyPress& Key) {
         platform().Close();
         return;
     }
-    // 3. The screen's own keys.
+    if (WordsKey(Key)) return;
+    // 3. A record on the clipboard opens its game from the title, the menu or a game; the record of the
+    //    game so far goes onto it.
+    if (Key.Ctrl && IsChar(Key, 'v') && Stage >= 0 && Stage <= 2) {
+        PasteRecord();
+        return;
+    }
+    if (Key.Ctrl && IsChar(Key, 'c') && (Stage == 2 || Stage == -1)) {
+        CopyRecord();
+        return;
+    }
+    // 4. The screen's own keys.
     switch (Stage) {
     case 0:
-        if (IsClick(Key)) ShowMenu();
+        if (IsClick(Key) && !ResumeGame()) ShowMenu();
         if (Key.Code == KeyCode::Escape || (IsChar(Key, 'q') && !Key.Ctrl)) CloseBoxKey();
         break;
     case 1:
@@ -68,6 +80,10 @@ void TForm1::FormKeyDown(const KeyPress& Key) {
         break;
     case -1:
         if (IsClick(Key) || Key.Code == KeyCode::Escape) ReturnToTitle();
+        if (Key.Code == KeyCode::Backspace || (IsChar(Key, 'u') && !Key.Ctrl) ||
+            (Key.Ctrl && IsChar(Key, 'z'))) {
+            TakeBackFromResult();
+        }
         break;
     default:
         break;
@@ -88,6 +104,7 @@ static void MoveCursor(TForm1& form, int32_t dx, int32_t dy) {
         form.CursorY = std::clamp(form.CursorY + dy, 0, 7);
     }
     form.Redraw();
+    form.Say(CursorWords(form, form.CursorX, form.CursorY), Importance::Step);
 }
 
 // "h" is both the hint and column H: the hint is searched at once, and shown unless a row digit comes
@@ -100,21 +117,20 @@ static void HintOrColumnH(TForm1& form) {
     held.swap(form.HeldKeys);
     if (form.platform().QuitRequested()) return;
     form.TypedColumn = 7;
-    if (square >= 0 && (held.empty() || !IsRowDigit(held.front()))) {
-        form.HintSquare = square;
-        form.Redraw();
-    }
+    if (square >= 0 && (held.empty() || !IsRowDigit(held.front()))) form.ShowHint(square);
     for (const KeyPress& key : held) form.FormKeyDown(key);
 }
 
-// Letters and digits: a square's name, take back and the hint.
+// Letters and digits: a square's name, take back, redo and the hint.
 static void CharacterKey(TForm1& form, const KeyPress& key, int32_t typedColumn) {
     const char c = key.Character;
     if (key.Ctrl) {
-        if (c == 'z') form.TakeBack();
+        if (c == 'z' && !key.Shift) form.TakeBack();
+        if ((c == 'z' && key.Shift) || c == 'y') form.Redo();
         return;
     }
     if (c == 'u') form.TakeBack();
+    if (c == 'r') form.Redo();
     if (c == 'h') {
         HintOrColumnH(form);
         return;
@@ -127,6 +143,8 @@ static void CharacterKey(TForm1& form, const KeyPress& key, int32_t typedColumn)
             form.CursorY = row;
             form.Redraw();
         }
+        if (!form.CanPlace(typedColumn, row))
+            form.Say(CursorWords(form, typedColumn, row), Importance::Event);
         form.BoardClick(SquareCentre(typedColumn), SquareCentre(row));
     }
 }
@@ -152,6 +170,8 @@ void TForm1::GameKey(const KeyPress& Key) {
         break;
     case KeyCode::Enter:
     case KeyCode::Space:
+        if (CursorX >= 0 && !CanPlace(CursorX, CursorY))
+            Say(CursorWords(*this, CursorX, CursorY), Importance::Event);
         if (CursorX >= 0) BoardClick(SquareCentre(CursorX), SquareCentre(CursorY));
         break;
     case KeyCode::Backspace:

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "match/Words.h"
 
 namespace olv {
 
@@ -96,6 +97,7 @@ void TForm1::ShowMenu() {
     Stage = 1;
     KeyLine = -1; // the first arrow key takes MODE
     LitLine = -1; // the new frame shows no line lit, whatever the pointer's flags say
+    Say(MenuWords(), Importance::Event);
 }
 
 void TForm1::MenuClick(int32_t X, int32_t Y) {
@@ -117,6 +119,7 @@ void TForm1::MenuClick(int32_t X, int32_t Y) {
     DrawOptionLine(*this, line);
     HighlightLine(StripTop(line));
     LitLine = line;
+    Say(MenuLineWords(*this, line), Importance::Step);
     // Saved at once, after the line shows its new value, so that nothing is lost however the game ends.
     SaveChangedSettings();
 }
@@ -176,6 +179,7 @@ void TForm1::MenuKey(const KeyPress& Key) {
         LineHover[line] = 1;
         KeyLine = line;
         LitLine = line;
+        Say(MenuLineWords(*this, line), Importance::Step);
         return;
     }
     // A click on the lit line, whether the keys or the pointer lit it.

@@ -1,5 +1,6 @@
 // The stage machine: what a press does on each screen, the close box, the frame, the way to the title.
 #include "app/Unit1.h"
+#include "match/Words.h"
 
 namespace olv {
 
@@ -44,7 +45,7 @@ void TForm1::FormMouseDown(MouseButton Button, ShiftState Shift, int32_t X, int3
         ReturnToTitle();
         break;
     case 0:
-        ShowMenu();
+        if (!ResumeGame()) ShowMenu(); // a game the program ended in is played on first
         break;
     case 1:
         MenuClick(X, Y);
@@ -68,6 +69,8 @@ void TForm1::ReturnToTitle() {
     //    the last game's discs until the next start.
     ClearGameFields();
     SearchDepth = DepthTable[Difficulty];
+    ForgetGame(); // a game left through the close box or Escape is not resumed
+    Say(TitleWords(), Importance::Event);
 }
 
 } // namespace olv

@@ -3,6 +3,8 @@
 // below are the whole of what passes between it and the game.
 #include "web/WebPlatform.h"
 
+#include <algorithm>
+
 #include <emscripten.h>
 
 #include "app/platform/Assets.h"
@@ -58,6 +60,17 @@ EM_JS(void, olv_show_error, (const char* title, const char* message), {
 EM_JS(void, olv_drop_keys, (), {
     olvendra.dropKeys();
 });
+// The pasted text, a byte a character; a character outside ASCII is no letter or digit of a record.
+EM_JS(int32_t, olv_pasted_text, (uint8_t* bytes, int32_t limit), {
+    return olvendra.pastedText(HEAPU8, bytes, limit);
+});
+// The record for the browser's copy event.
+EM_JS(void, olv_set_copy_text, (const char* text), {
+    olvendra.copyText = UTF8ToString(text);
+});
+EM_JS(void, olv_say, (const char* text, int32_t step), {
+    olvendra.say(UTF8ToString(text), step);
+});
 EM_JS(void, olv_show_ended, (), {
     olvendra.showEnded();
 });
@@ -76,9 +89,9 @@ constexpr int32_t kShiftHeld = 2;
 // The reasons the page's script gives for a storage failure.
 constexpr int32_t kStorageMissing = -1;
 constexpr int32_t kStorageDamaged = -3;
-// What the game reads for a damaged stored value: bytes it never writes, so that no value of the file is
-// in range and the game takes it as the desktop takes a damaged file (its defaults, and a save replaces
-// it whole).
+// What the game reads for a damaged stored value: bytes it never writes (no settings value in range, no
+// character of a record), so that the game takes it as the desktop takes a damaged file: the settings'
+// defaults, and a save replaces it whole.
 constexpr uint8_t kDamagedByte = 0xFF;
 
 bool ToMouseButton(int32_t code, MouseButton& button) {
@@ -260,6 +273,10 @@ void WebPlatform::PlaySound(const std::string& name) {
     olv_play_sound(name.c_str());
 }
 
+void WebPlatform::Say(const std::string& text, Importance importance) {
+    olv_say(text.c_str(), importance == Importance::Step ? 1 : 0);
+}
+
 void WebPlatform::ShowError(const std::string& title, const std::string& message) {
     olv_show_error(title.c_str(), message.c_str());
 }
@@ -321,6 +338,16 @@ std::string WebPlatform::LockFile(const std::string& name) {
 void WebPlatform::UnlockFile(const std::string& name) {
     locked_.erase(name);
     olv_unlock_file(name.c_str());
+}
+
+std::string WebPlatform::ClipboardText(size_t limit) {
+    std::vector<uint8_t> bytes(limit);
+    const int32_t size = olv_pasted_text(bytes.data(), static_cast<int32_t>(limit));
+    return std::string(bytes.begin(), bytes.begin() + std::max<int32_t>(size, 0));
+}
+
+void SetCopyText(const std::string& text) {
+    olv_set_copy_text(text.c_str());
 }
 
 } // namespace olv

@@ -61,6 +61,13 @@ public:
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
     std::string LockFile(const std::string& name) override;
     void UnlockFile(const std::string& name) override;
+    // The text of the browser's last paste event, which the page hands over with the Ctrl+V it queues.
+    std::string ClipboardText(size_t limit) override;
+    // Into the page's hidden live region, which screen readers read; a step replaces the step before it.
+    void Say(const std::string& text, Importance importance) override;
+    // A page cannot tell whether a screen reader runs, and its hidden words cost a sighted player
+    // nothing: they are on unless the player turned them off.
+    SpeechWish SpeechWanted() const override { return SpeechWish::ScreenReader; }
 
 private:
     // Runs the handlers of the events queued now; those that arrive meanwhile wait for the next call.
@@ -77,5 +84,8 @@ private:
     double lastDispatchMs_ = 0;
     std::vector<uint8_t> rgba_; // the rectangle being drawn, as the canvas takes it
 };
+
+// Gives the page the text its copy event puts on the clipboard.
+void SetCopyText(const std::string& text);
 
 } // namespace olv

@@ -41,6 +41,14 @@ public:
 
 enum class FileRead { Missing, Read, Failed };
 
+// How much a sentence of the game's words matters. A Step (the cursor's square, a menu line) is cut off
+// by anything said after it; an Event (a move, a pass, a result, a new screen, an answer to a key) is
+// said whole, after the events before it, and no step cuts it off.
+enum class Importance { Step, Event };
+
+// Why the player wants the game's words before any choice made with the speech key.
+enum class SpeechWish { None, ScreenReader, Asked };
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -90,6 +98,23 @@ public:
     // string once it is held, otherwise the reason; UnlockFile gives it up.
     virtual std::string LockFile(const std::string& name) = 0;
     virtual void UnlockFile(const std::string& name) = 0;
+
+    // The text on the system's clipboard, or "" when it holds none; at most limit bytes are taken, and a
+    // longer text is cut there.
+    virtual std::string ClipboardText(size_t limit) {
+        (void)limit;
+        return "";
+    }
+    // Puts text on the system's clipboard.
+    virtual void SetClipboardText(const std::string& text) { (void)text; }
+    // Puts a sentence of the game's words to the player: spoken, or handed to a screen reader. Returns at
+    // once and never fails; without a way to say it nothing happens.
+    virtual void Say(const std::string& text, Importance importance) {
+        (void)text;
+        (void)importance;
+    }
+    // Whether words are wanted from the start: asked for on the command line, or a screen reader runs.
+    virtual SpeechWish SpeechWanted() const { return SpeechWish::None; }
 };
 
 } // namespace olv

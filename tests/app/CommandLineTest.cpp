@@ -27,6 +27,7 @@ TEST(CommandLine, OptionsAndMistakes) {
         {{"-h"}, Action::Help, 0, false},
         {{"--version", "--help"}, Action::Help, 0, false},
         {{"--mute", "--version"}, Action::Version, 0, true},
+        {{"--speak", "--scale", "2"}, Action::Play, 2, false},
         {{"--scale"}, Action::Usage, 0, false}, // no value
         {{"--scale", "0"}, Action::Usage, 0, false},
         {{"--scale", "5"}, Action::Usage, 0, false},
@@ -35,6 +36,7 @@ TEST(CommandLine, OptionsAndMistakes) {
         {{"--scale", "2.0"}, Action::Usage, 0, false},
         {{"--scale="}, Action::Usage, 0, false},
         {{"--mutes"}, Action::Usage, 0, false},
+        {{"--speak=1"}, Action::Usage, 0, false},
         {{"-m"}, Action::Usage, 0, false},
         {{"game.dat"}, Action::Usage, 0, false},
         {{"--help", "--bogus"}, Action::Usage, 0, false}, // a mistake wins over --help
@@ -48,6 +50,7 @@ TEST(CommandLine, OptionsAndMistakes) {
         if (c.action == Action::Usage) continue;
         EXPECT_EQ(line.Scale, c.scale) << shown;
         EXPECT_EQ(line.Mute, c.mute) << shown;
+        EXPECT_EQ(line.Speak, shown.find("--speak") != std::string::npos) << shown;
     }
 }
 
@@ -58,10 +61,29 @@ TEST(CommandLine, ErrorsNameTheFaultyArgument) {
 
 TEST(CommandLine, HelpTellsTheOptionsTheKeysAndWhereTheSettingsAreKept) {
     const std::string help = HelpText();
-    for (const char* part :
-         {"--scale N", "--mute", "--help", "--version", "OLVENDRA_SCALE", "GDK_SCALE", "Xft.dpi",
-          "olvend.dat", "current", "~/.config/olvendra", "Keys:", "arrow keys", "Enter", "(d3)",
-          "Backspace, U or Ctrl+Z", "H shows a hint", "Escape", "Ctrl+Q"}) {
+    for (const char* part : {"--scale N",
+                             "--mute",
+                             "--help",
+                             "--version",
+                             "OLVENDRA_SCALE",
+                             "GDK_SCALE",
+                             "Xft.dpi",
+                             "olvend.dat",
+                             "current",
+                             "~/.config/olvendra",
+                             "Keys:",
+                             "arrow keys",
+                             "Enter",
+                             "(d3)",
+                             "Backspace, U or Ctrl+Z",
+                             "H shows a hint",
+                             "Escape",
+                             "Ctrl+Q",
+                             "--speak",
+                             "speech-dispatcher",
+                             "S speech on",
+                             "L the legal squares",
+                             "olvend-speech.dat"}) {
         EXPECT_NE(help.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(help.rfind(UsageText(), 0), 0u);

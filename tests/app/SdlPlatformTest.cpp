@@ -286,6 +286,14 @@ TEST_F(SdlPlatformTest, CloseEndsTheLoopAfterTheCurrentHandler) {
     EXPECT_EQ(sink.events, expected);
 }
 
+TEST_F(SdlPlatformTest, TheClipboardGivesBackTheTextPutOnItCutAtTheLimit) {
+    platform.SetClipboardText("f5d6c3");
+    EXPECT_EQ(platform.ClipboardText(100), "f5d6c3");
+    EXPECT_EQ(platform.ClipboardText(4), "f5d6");
+    platform.SetClipboardText(std::string(1 << 20, 'x'));
+    EXPECT_EQ(platform.ClipboardText(4097).size(), 4097u);
+}
+
 TEST_F(SdlPlatformTest, DrawingConvertsBlueGreenRedRowsAndClipsToTheWindow) {
     Bitmap picture(4, 2);
     for (int32_t x = 0; x < 4; ++x) {
@@ -565,6 +573,23 @@ TEST(SdlPlatformSignals, TerminationSignalsRequestAQuit) {
             ::testing::ExitedWithCode(3), "")
             << strsignal(signal);
     }
+}
+
+} // namespace
+} // namespace olv
+
+namespace olv {
+namespace {
+
+TEST(SdlPlatformSpeech, SpeakAsksForSpeechAndWithoutItOnlyAScreenReaderDoes) {
+    // No session bus and GLib's in-memory settings: the desktop reports no screen reader.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    SdlOptions speak;
+    speak.Speak = true;
+    EXPECT_EQ(SdlPlatform(speak).SpeechWanted(), SpeechWish::Asked);
+    EXPECT_EQ(SdlPlatform().SpeechWanted(), SpeechWish::None);
 }
 
 } // namespace

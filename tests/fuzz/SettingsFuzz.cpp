@@ -12,38 +12,9 @@
 
 #include "app/Unit1.h"
 #include "match/Settings.h"
+#include "tests/fuzz/FilePlatform.h"
 
 namespace {
-
-// Only files: the settings are all the reader touches. No window, so that a run costs microseconds.
-class FilePlatform : public olv::Platform {
-public:
-    std::map<std::string, std::vector<uint8_t>> Files;
-
-    void SetEventSink(olv::WindowEvents*) override {}
-    void DrawOnWindow(const olv::Bitmap&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
-    void ProcessMessages() override {}
-    bool ProcessMessagesInSearch() override { return false; }
-    void Sleep(int32_t) override {}
-    void PlaySound(const std::string&) override {}
-    void SetTopmost() override {}
-    void Close() override {}
-    void DragWindow(int32_t, int32_t) override {}
-    void ShowError(const std::string&, const std::string&) override {}
-    olv::FileRead ReadFile(const std::string& name, size_t limit, std::vector<uint8_t>& bytes,
-                           std::string&) override {
-        const auto file = Files.find(name);
-        if (file == Files.end()) return olv::FileRead::Missing;
-        bytes.assign(file->second.begin(), file->second.begin() + std::min(limit, file->second.size()));
-        return olv::FileRead::Read;
-    }
-    std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override {
-        Files[name] = bytes;
-        return "";
-    }
-    std::string LockFile(const std::string&) override { return ""; }
-    void UnlockFile(const std::string&) override {}
-};
 
 void Require(bool holds, const char* what) {
     if (holds) return;
@@ -63,7 +34,7 @@ Options OptionsOf(const olv::TForm1& f) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
-    FilePlatform platform;
+    olv::FilePlatform platform;
     platform.Files[olv::kSettingsFileName] = bytes;
     olv::TForm1 form(platform);
     form.LoadSettings();

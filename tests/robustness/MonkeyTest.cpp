@@ -42,7 +42,8 @@ std::vector<uint32_t> Seeds() {
 
 enum class Kind { Press, Move, Paint, Key };
 
-// Every key the game knows, and one it does not; letters and digits also name squares.
+// Every key the game knows but Ctrl+V (a pasted game is no game the monkey played), and one it does not;
+// letters and digits also name squares.
 const KeyPress kKeys[] = {
     {KeyCode::Up},
     {KeyCode::Down},
@@ -57,6 +58,10 @@ const KeyPress kKeys[] = {
     {KeyCode::Character, 'q'},
     {KeyCode::Character, 'z', true},
     {KeyCode::Character, 'q', true},
+    {KeyCode::Character, 'r'},
+    {KeyCode::Character, 'y', true},
+    {KeyCode::Character, 'z', true, true},
+    {KeyCode::Character, 'c', true},
 };
 
 struct Event {
@@ -75,7 +80,7 @@ std::string KeyName(const KeyPress& key) {
                                          "Enter", "Space", "Escape", "Backspace", "?"};
     std::string name =
         key.Code == KeyCode::Character ? std::string(1, key.Character) : kNames[static_cast<int>(key.Code)];
-    return key.Ctrl ? "Ctrl+" + name : name;
+    return (key.Ctrl ? "Ctrl+" : "") + std::string(key.Shift ? "Shift+" : "") + name;
 }
 
 std::string Describe(const Event& e) {
@@ -264,7 +269,8 @@ private:
     // Between events nothing is being processed: only a game the computer opens waits with Busy set.
     static std::string CheckBetween(const TForm1& f) {
         if (f.AnimateFlips != 0) return "AnimateFlips is left set";
-        const bool computerOpens = f.Stage == 2 && f.AwaitFirstClick == 1 && f.Mode == 1;
+        // A new game in mode 1, or a game resumed or pasted with the computer to move.
+        const bool computerOpens = f.Stage == 2 && f.AwaitFirstClick == 1 && f.ComputerToMove();
         if (f.Busy != (computerOpens ? 1 : 0)) return "Busy is left at " + std::to_string(f.Busy);
         if (f.AwaitFirstClick == 1 && f.Stage != 2) return "AwaitFirstClick is set outside a game";
         if (f.Stage == 2 && f.AwaitFirstClick == 0) {
@@ -290,6 +296,17 @@ private:
             shadow_.Arrangement = f.Arrangement;
             shadow_.ResetBoard();
             shadows_.assign(1, shadow_);
+            // A game resumed from the game file opens with its moves played: the shadow plays its record by
+            // the rules, each position one a take back may return to.
+            for (size_t k = 0; k < f.History.size() && k < f.Moves.size(); ++k) {
+                if (!SideCanMoveByRule(shadow_)) shadow_.Turn ^= 1;
+                const int32_t x = f.Moves[k] % 8;
+                const int32_t y = f.Moves[k] / 8;
+                if (!CanPlaceByRule(shadow_, x, y))
+                    return "the record of the game opened holds an illegal move";
+                PlayByRule(shadow_, x, y);
+                shadows_.push_back(shadow_);
+            }
         }
         // A take back puts back a position the game had: the shadow goes back with it.
         if (f.CountDiscs(kBlack) + f.CountDiscs(kWhite) <

@@ -98,6 +98,10 @@ void GameTest::SetPosition(const GameCore& position) {
     form.Busy = 0;
     form.AwaitFirstClick = 0;
     form.ComputerIsBlack = form.Mode == 1;
+    // A new game: no record before this position, and no board won yet.
+    form.History.clear();
+    form.Moves.clear();
+    form.BoardWon = 0;
     form.PlayedBoard = form.BoardType;
     form.BackBuffer = form.BoardImages[form.BoardType];
     form.Backdrop = form.BoardImages[form.BoardType];

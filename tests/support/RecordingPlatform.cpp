@@ -67,6 +67,26 @@ void RecordingPlatform::Sleep(int32_t ms) {
                   Pending.end());
 }
 
+void RecordingPlatform::Say(const std::string& text, Importance importance) {
+    Calls.push_back({Kind::Say, text, static_cast<int32_t>(importance)});
+}
+
+std::vector<std::string> RecordingPlatform::Said() const {
+    std::vector<std::string> said;
+    for (const Call& call : Calls) {
+        if (call.kind == Kind::Say) said.push_back(call.text);
+    }
+    return said;
+}
+
+std::vector<std::string> RecordingPlatform::Said(Importance only) const {
+    std::vector<std::string> said;
+    for (const Call& call : Calls) {
+        if (call.kind == Kind::Say && call.a == static_cast<int32_t>(only)) said.push_back(call.text);
+    }
+    return said;
+}
+
 void RecordingPlatform::PlaySound(const std::string& name) {
     Calls.push_back({Kind::Sound, name});
 }

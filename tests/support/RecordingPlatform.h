@@ -13,11 +13,11 @@ namespace olv {
 
 class RecordingPlatform : public Platform {
 public:
-    enum class Kind { Draw, Sleep, Sound, Topmost, Close, Drag, Error, Process };
+    enum class Kind { Draw, Sleep, Sound, Topmost, Close, Drag, Error, Process, Say };
     struct Call {
         Kind kind;
-        std::string text;                   // sound name, error title and message
-        int32_t a = 0, b = 0, c = 0, d = 0; // Draw: x, y, w, h; Sleep: ms; Drag: X, Y
+        std::string text;                   // sound name, error title and message, a sentence said
+        int32_t a = 0, b = 0, c = 0, d = 0; // Draw: x, y, w, h; Sleep: ms; Drag: X, Y; Say: importance
     };
 
     RecordingPlatform();
@@ -31,6 +31,7 @@ public:
     std::string LockFailure;                            // when set, every lock fails with this reason
     std::map<std::string, int32_t> Locks;               // file name -> 1 while its lock is held
     std::vector<std::string> FileLog; // "lock NAME", "read NAME", "write NAME", "unlock NAME"
+    std::string Clipboard;            // the system's clipboard
     bool Closed = false;
     bool QuitAsked = false; // what QuitRequested answers
     int32_t ProcessCalls = 0;
@@ -90,6 +91,11 @@ public:
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) override;
     std::string LockFile(const std::string& name) override;
     void UnlockFile(const std::string& name) override;
+    std::string ClipboardText(size_t limit) override { return Clipboard.substr(0, limit); }
+    void SetClipboardText(const std::string& text) override { Clipboard = text; }
+    void Say(const std::string& text, Importance importance) override;
+    SpeechWish SpeechWanted() const override { return Wish; }
+    SpeechWish Wish = SpeechWish::None; // what SpeechWanted answers
 
     // A key pressed in the window, delivered at once as the event loop delivers it between handlers.
     void SendKey(const KeyPress& key) {
@@ -98,6 +104,9 @@ public:
 
     // Views on the log.
     std::vector<std::string> Sounds() const;
+    // The sentences said, oldest first; with only = Step or Event, those of that importance.
+    std::vector<std::string> Said() const;
+    std::vector<std::string> Said(Importance only) const;
     std::vector<int32_t> Sleeps() const;
     int32_t TotalSleepMs() const;
     int32_t CountOf(Kind kind) const;

@@ -123,6 +123,8 @@ TEST_F(Keys, WhatEachKeyDoesOnEachScreen) {
         {Screen::Game, "d 3 u", 2, false, MovesOf, 0},
         {Screen::Game, "d 3 ^z", 2, false, MovesOf, 0},
         {Screen::Game, "d 3 z", 2, false, MovesOf, 2},
+        {Screen::Game, "d l i p s s 3", 2, false, MovesOf, 2}, // the words' keys keep a typed column
+        {Screen::Title, "s p i l", 0, false},
         {Screen::Game, "h", 2, false, HintOf, -2}, // -2: any square
         {Screen::Game, "h Left", 2, false, HintOf, -1},
         {Screen::Game, "Esc", 0, false},
@@ -315,39 +317,6 @@ TEST_F(TakeBack, BetweenTwoPlayersOneMoveAtATime) {
     ExpectEveryTurnBack("^z");
 }
 
-// Black plays C1; white then has no move and passes, and black is to move again.
-GameCore PositionBeforeAPass() {
-    GameCore game;
-    game.At(0, 0) = kBlack;
-    game.At(1, 0) = kWhite;
-    game.At(0, 7) = kBlack;
-    game.At(1, 7) = kWhite;
-    game.At(2, 7) = kWhite;
-    game.MoveCount = 1;
-    return game;
-}
-
-TEST_F(TakeBack, APassGoesBackWithTheMoveBeforeIt) {
-    for (int32_t mode : {0, 2}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode);
-        form.Mode = mode;
-        SetPosition(PositionBeforeAPass());
-        form.BlackLastX = 0;
-        form.BlackLastY = 7;
-        form.WhiteLastX = 2;
-        form.WhiteLastY = 7;
-        form.History.clear();
-        form.Redraw();
-        Record();
-        Messages.clear();
-        Send("c 1");
-        ASSERT_EQ(Messages, std::vector<std::string>{"PASS!"});
-        ASSERT_EQ(form.Turn, 0);
-        ASSERT_EQ(form.MoveCount, 2);
-        ExpectEveryTurnBack("Back");
-    }
-}
-
 // Past move 48 the computer searches deeper; a take back to before it puts its depth back.
 TEST_F(TakeBack, AcrossMove48TheSearchDepthGoesBackToo) {
     form.Mode = 0;
@@ -367,8 +336,23 @@ TEST_F(TakeBack, AcrossMove48TheSearchDepthGoesBackToo) {
     EXPECT_EQ(form.SearchDepth, DepthTable[1]);
 }
 
+// Black plays C1; white then has no move and passes, and black is to move again.
+GameCore PositionBeforeAPass() {
+    GameCore game;
+    game.At(0, 0) = kBlack;
+    game.At(1, 0) = kWhite;
+    game.At(0, 7) = kBlack;
+    game.At(1, 7) = kWhite;
+    game.At(2, 7) = kWhite;
+    game.MoveCount = 1;
+    game.BlackLastX = 0;
+    game.BlackLastY = 7;
+    game.WhiteLastX = 2;
+    game.WhiteLastY = 7;
+    return game;
+}
+
 // Black plays F3, white's only reply F1 leaves black without a move: black passes and white plays E4.
-// Taking back then puts back the position before F3 at once.
 GameCore PositionBeforeAPassOfTheHuman() {
     GameCore game;
     game.At(0, 7) = kWhite;
@@ -381,21 +365,42 @@ GameCore PositionBeforeAPassOfTheHuman() {
     return game;
 }
 
-TEST_F(TakeBack, ThePlayersPassGoesBackWithTheRepliesAroundIt) {
-    form.Mode = 0;
-    form.Difficulty = 0;
-    SetPosition(PositionBeforeAPassOfTheHuman());
-    form.SearchDepth = DepthTable[0];
-    form.History.clear();
-    form.Redraw();
-    Record();
-    Messages.clear();
-    Send("f 3");
-    ASSERT_EQ(Messages, std::vector<std::string>{"PASS!"});
-    ASSERT_EQ(form.MoveCount, 5) << "F3, F1, and E4 after black's pass";
-    ASSERT_EQ(form.At(4, 3), kWhite);
-    ASSERT_EQ(form.Turn, 0);
-    ExpectEveryTurnBack("Back");
+// One take back puts back the position before the player's move, with every pass after it and, against
+// the computer, every reply.
+TEST_F(TakeBack, APassGoesBackWithTheMovesAroundIt) {
+    struct Case {
+        const char* what;
+        GameCore position;
+        int32_t mode;
+        const char* keys;
+        int32_t movesAfter;
+    };
+    const Case cases[] = {
+        {"the computer passes", PositionBeforeAPass(), 0, "c 1", 2},
+        {"the second player passes", PositionBeforeAPass(), 2, "c 1", 2},
+        {"the player passes between two replies: F3, F1, a pass, E4", PositionBeforeAPassOfTheHuman(), 0,
+         "f 3", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.Mode = c.mode;
+        form.Difficulty = 0;
+        SetPosition(c.position);
+        form.SearchDepth = DepthTable[0];
+        form.BlackLastX = c.position.BlackLastX;
+        form.BlackLastY = c.position.BlackLastY;
+        form.WhiteLastX = c.position.WhiteLastX;
+        form.WhiteLastY = c.position.WhiteLastY;
+        form.History.clear();
+        form.Redraw();
+        Record();
+        Messages.clear();
+        Send(c.keys);
+        ASSERT_EQ(Messages, std::vector<std::string>{"PASS!"});
+        ASSERT_EQ(form.Turn, 0);
+        ASSERT_EQ(form.MoveCount, c.movesAfter);
+        ExpectEveryTurnBack("Back");
+    }
 }
 
 // The square "olvendra-engine choose" gives for the side to move at HARD, as x + 8y.

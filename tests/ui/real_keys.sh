@@ -2,7 +2,8 @@
 # A player with the keyboard alone in the real window under Xvfb, against EASY: the menu (GENEALOGY
 # changed, START), the start message taken away, a typed square and a square reached with the arrow keys;
 # a move taken back shows the earlier board again; the hint marks the engine's square for the player;
-# Escape leads to the title and ends the program there, the changed option saved.
+# Escape leads to the title and ends the program there, the changed option saved; between two players,
+# "h5" typed at once plays H5.
 set -u
 engine=$(realpath "$2")
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xtest.sh"
@@ -92,4 +93,18 @@ xdotool key --window "$window" Escape
 expect_end "Escape on the title"
 [[ $(settings_bytes) == "$(settings_of 0 0 1 0 0 0 0)" ]] ||
     fail "olvend.dat holds [$(settings_bytes)], expected [$(settings_of 0 0 1 0 0 0 0)]"
+
+# 7. Two players: after f5 f4 f3 g4, "h5" typed at once (one burst of keys, the 5 usually arriving while
+#    the hint for h is searched) plays H5 for black and shows no hint.
+write_settings 2 0 1 0 0 0 0
+start_game
+keys Return Down Down Down Down Down Down Down Return Return
+keys f 5 f 4 f 3 g 4
+xdotool key --delay 0 --window "$window" h 5
+keys_sent=$((keys_sent + 2))
+wait_for 60 "the game's handling of h and 5" settled
+shot now
+after_h5=$(board_squares "$work/now.png")
+[[ ${after_h5:39:1} == B && $(($(count_of "$after_h5" B) + $(count_of "$after_h5" W))) == 9 ]] ||
+    fail "after h5 typed at once the board shows $after_h5"
 echo "PASS"

@@ -8,6 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/xtest.sh"
 # The computer answers C4 with C3 at EASY and with C5 at MEDIUM; E6 is black's to play after either.
 for difficulty in 0 1; do
     write_settings 0 "$difficulty" 0 0 0 0 0
+    rm -f olvend.game # the game that SIGTERM ended would be resumed at the title's press
     start_game
     start_playing
     press_and_freeze 120 160 40 4 # C4

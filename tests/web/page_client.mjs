@@ -4,6 +4,7 @@
 //        (FRAMES-FOLDER: title.ppm and reply.ppm from olv_desktop_frames)
 //        node --experimental-websocket page_client.mjs served URL FRAMES-FOLDER
 //        node --experimental-websocket page_client.mjs bench PAGE   (olvendra-bench.html beside PAGE)
+//        node --experimental-websocket page_client.mjs words PAGE   (what a screen reader finds; Chromium)
 // The browser is $OLV_BROWSER: chromium (the default), firefox or webkit (which needs an X display);
 // the programs come from $CHROMIUM, $FIREFOX, $WEBKIT_DRIVER and $MINIBROWSER when set. Prints "PASS"
 // or "FAIL: why" (status 1).
@@ -267,7 +268,9 @@ async function test(page, url) {
   if (shotPath) writeFileSync(shotPath, await page.screenshot());
   console.log(`C4, and the computer replied ${String.fromCharCode(97 + rx)}${ry + 1} as olvendra-engine chose; the frame is the desktop's`);
 
-  // 4. After a reload the stored settings hold HARD, and the menu shows it.
+  // 4. After a reload the stored settings hold HARD, and the menu shows it. The game is left first through
+  //    the close box: a game the page was reloaded in would be resumed at the title's press.
+  await click(page, 349, 11);
   await openGame(page, url, true);
   const stored = await evaluate(page, `Array.from(localStorage.getItem('olvend.dat') || '', c => c.charCodeAt(0))`);
   if (stored.length !== 28 || stored[4] !== 2) fail(`olvend.dat holds [${stored}] after the reload`);
@@ -457,6 +460,74 @@ async function twoPages(browser, page, url) {
     "the game's save waits for it and keeps the other page's board; none without Web Locks");
 }
 
+// The game outlives the page: a reload in the middle of a game resumes it at the title's first press, the
+// record goes out through the browser's copy event and comes in through its paste event, and a move taken
+// back is played again by R. Uses only evaluate, waitFor, openGame, canvasPixels, click and key. With
+// OLV_WEB_RECORD_SHOTS=FOLDER the pasted record and the redone move are kept there as PNG screenshots.
+async function record(page, url) {
+  const stored = `localStorage.getItem('olvend.game') || ''`;
+  const shots = process.env.OLV_WEB_RECORD_SHOTS;
+  async function keep(name) {
+    if (!shots) return;
+    writeFileSync(join(shots, `${name}.png`), await page.screenshot());
+  }
+  // The browser's clipboard events, as Ctrl+C and Ctrl+V make them, with a clipboard of their own.
+  const copy = `(() => { const data = new DataTransfer();
+    document.dispatchEvent(new ClipboardEvent('copy', { clipboardData: data, bubbles: true, cancelable: true }));
+    return data.getData('text/plain'); })()`;
+  async function paste(text) {
+    const before = await evaluate(page, 'olvendra.status.taken');
+    await evaluate(page, `(() => { const data = new DataTransfer(); data.setData('text/plain', ${JSON.stringify(text)});
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true })); })()`);
+    await waitFor(page, 30, 'the game handling the paste', `olvendra.status.idle && olvendra.status.taken > ${before}`);
+  }
+
+  // 1. A game with one turn played (C4 and the reply), stored under its own name.
+  await openGame(page, url, true);
+  await click(page, 180, 250);
+  await click(page, 100, 225);
+  await click(page, 180, 180);
+  await click(page, 40 + 40 * 2, 40 + 40 * 3, 60);
+  if (!/^played 2$/m.test(await evaluate(page, stored))) fail(`olvend.game holds ${await evaluate(page, stored)}`);
+  const before = await canvasPixels(page);
+
+  // 2. Reloaded: the title as always; its first press goes back into the game, and once the start message
+  //    is clicked away the frame is the one before the reload.
+  await openGame(page, url, true);
+  await click(page, 180, 180);
+  await click(page, 180, 180);
+  if (Buffer.compare(await canvasPixels(page), before) !== 0) fail('the resumed game differs from the one before the reload');
+  console.log('a reload in the middle of a game: its first press on the title resumed it, frame for frame');
+
+  // 3. The copy event carries the record so far.
+  const copied = await evaluate(page, copy);
+  if (!/^c4[a-h][1-8]$/.test(copied)) fail(`the copy event put "${copied}" on the clipboard`);
+
+  // 4. Taken back and played again by R: the frame before the take back.
+  await key(page, 'Backspace', 'Backspace', 8);
+  if (Buffer.compare(await canvasPixels(page), before) === 0) fail('Backspace took nothing back');
+  await key(page, 'r', 'KeyR', 82);
+  if (Buffer.compare(await canvasPixels(page), before) !== 0) fail('R did not play the turn taken back again');
+  await keep('page-redo');
+  console.log(`copied "${copied}"; Backspace then R gave the frame before the take back`);
+
+  // 5. From the title a pasted record opens its game; an illegal one changes nothing; Escape forgets it.
+  await key(page, 'Escape', 'Escape', 27);
+  if ((await evaluate(page, stored)) !== '') fail('the game left by Escape is still stored');
+  await paste('1. F5 d6 2. c3, d3');
+  if (!/^played 4\nmoves f5d6c3d3$/m.test(await evaluate(page, stored)))
+    fail(`after the paste olvend.game holds ${await evaluate(page, stored)}`);
+  await click(page, 180, 180);
+  await keep('page-pasted');
+  const pasted = await canvasPixels(page);
+  await paste('f5 f5');
+  if (Buffer.compare(await canvasPixels(page), pasted) !== 0) fail('an illegal record changed the game');
+  if ((await evaluate(page, copy)) !== 'f5d6c3d3') fail('the pasted game copies another record');
+  await key(page, 'Escape', 'Escape', 27);
+  console.log('a pasted record opened its game; an illegal one changed nothing');
+  expectNoErrors(page);
+}
+
 // The page from a static web server: the title is the desktop's, the menu opens, the tab shows the game's
 // icon, and nothing is asked of the server but the page (page_test.sh reads the server's log).
 async function served(page, url) {
@@ -469,6 +540,91 @@ async function served(page, url) {
   if (!icon.startsWith('data:image/png')) fail(`the page's icon is ${icon.slice(0, 40)}`);
   expectNoErrors(page);
   console.log('served by a web server: the title is the desktop\'s and the menu opens');
+}
+
+// What a screen reader finds, from Chromium's accessibility tree: the canvas as an application with its
+// label and the focus, and the live region's sentences after a move, a pass and the result of a game of
+// two players typed from the keyboard.
+async function axTree(page) {
+  const { nodes } = await page.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map(node => [node.nodeId, node]));
+  const text = node => (node.childIds || []).map(id => byId.get(id)).filter(Boolean)
+    .map(child => child.role?.value === 'StaticText' ? child.name?.value ?? '' : text(child)).join('\n');
+  return { nodes, text };
+}
+
+async function spoken(page) {
+  const { nodes, text } = await axTree(page);
+  const log = nodes.find(node => node.role?.value === 'log');
+  if (!log) fail('the accessibility tree has no live region (role log)');
+  const live = (log.properties || []).find(p => p.name === 'live')?.value?.value;
+  if (live !== 'polite') fail(`the live region is ${live}, not polite`);
+  return text(log).split('\n').filter(line => line !== '');
+}
+
+async function typeKeys(page, text) {
+  for (const c of text) {
+    if (/[a-z]/.test(c)) await key(page, c, `Key${c.toUpperCase()}`, c.toUpperCase().charCodeAt(0));
+    else await key(page, c, `Digit${c}`, c.charCodeAt(0));
+  }
+}
+
+async function expectSaid(page, sentence) {
+  const said = await spoken(page);
+  if (!said.includes(sentence)) fail(`the live region lacks "${sentence}"; it holds:\n  ${said.slice(-8).join('\n  ')}`);
+}
+
+async function words(page, url) {
+  await page.send('Accessibility.enable');
+  await openGame(page, url, false);
+  // 1. The canvas: an application with a label naming the game and its keys, focused from the start.
+  const { nodes } = await axTree(page);
+  const canvas = nodes.find(node => node.role?.value === 'application');
+  const label = canvas?.name?.value ?? '';
+  if (!label.includes('Reversi') || !label.includes('d3') || !label.includes('L says the legal squares'))
+    fail(`the canvas's accessible node is ${JSON.stringify(canvas?.role)} "${label}"`);
+  const focusedProperty = (canvas.properties || []).find(p => p.name === 'focused')?.value?.value;
+  if (focusedProperty !== true || (await evaluate(page, 'document.activeElement.id')) !== 'game')
+    fail('the canvas does not have the keyboard focus when the page opens');
+  const title = (await spoken(page))[0] ?? '';
+  if (!title.startsWith('Olvendra, Reversi. Title.')) fail(`the first sentence is "${title}"`);
+  // 2. HUMAN VS HUMAN from the keyboard (MODE stepped twice), START, the start message taken away.
+  await key(page, 'Enter', 'Enter', 13);
+  await key(page, 'ArrowDown', 'ArrowDown', 40);
+  await key(page, 'Enter', 'Enter', 13);
+  await key(page, 'Enter', 'Enter', 13);
+  await expectSaid(page, 'Mode: human versus human.');
+  for (let i = 0; i < 6; ++i) await key(page, 'ArrowDown', 'ArrowDown', 40);
+  await key(page, 'Enter', 'Enter', 13);
+  await expectSaid(page, 'New game. Two players: the first plays black, the second white. Press Enter to begin.');
+  await key(page, 'Enter', 'Enter', 13);
+  // 3. A short game with a pass: white has no square after A8, black ends it with G2. Each move is
+  //    played by the tests' own rules as well, for the counts said.
+  const moves = ['d3', 'c5', 'b6', 'f3', 'f5', 'c6', 'c7', 'c2', 'b1', 'b7', 'a8', 'g2'];
+  let board = '---------------------------OX------XO---------------------------';
+  let disc = 'X';
+  for (const move of moves) {
+    const [x, y] = [move.charCodeAt(0) - 97, Number(move[1]) - 1];
+    if (!legalSquares(board, disc).some(([lx, ly]) => lx === x && ly === y)) fail(`${move} is not legal for ${disc}`);
+    const before = board;
+    board = play(board, x, y, disc);
+    let turned = -1;
+    for (let i = 0; i < 64; ++i) if (board[i] !== before[i]) turned++;
+    await typeKeys(page, move);
+    const count = d => (board.match(new RegExp(d, 'g')) || []).length;
+    await expectSaid(page, `${disc === 'X' ? 'Black' : 'White'} ${move.toUpperCase()}, turns ${turned}. ` +
+      `Black ${count('X')}, white ${count('O')}.`);
+    if (move === 'd3') console.log(`words: after D3 the live region says "${(await spoken(page)).at(-1)}"`);
+    const other = disc === 'X' ? 'O' : 'X';
+    disc = legalSquares(board, other).length > 0 ? other : disc;
+  }
+  await expectSaid(page, 'White cannot move and passes. Black to move.');
+  const result = (await spoken(page)).at(-1);
+  const blacks = (board.match(/X/g) || []).length;
+  const expected = `Game over. The first player, black, wins. Black ${blacks}, white ${64 - blacks - (board.match(/-/g) || []).length}. Enter goes back to the title.`;
+  if (result !== expected) fail(`the result said is "${result}", expected "${expected}"`);
+  console.log(`words: a pass and the result: "${result}"`);
+  expectNoErrors(page);
 }
 
 // The figures of bench/web.sh: from opening the page to its title, five times; then the bench page's
@@ -499,12 +655,17 @@ async function main() {
     const page = await browser.openPage();
     if (mode === 'test') {
       const seen = await test(page, url);
+      // The record's checks dispatch clipboard events of their own making, which Firefox's copy event does
+      // not fill (not yet looked into): Chromium only, for now.
+      if (page.browser === 'chromium') await record(page, url);
       await damagedSettings(page, url, seen);
       await twoPages(browser, page, url);
     } else if (mode === 'bench') {
       await bench(page, url);
     } else if (mode === 'served') {
       await served(page, url);
+    } else if (mode === 'words') {
+      await words(page, url);
     } else {
       fail(`unknown mode ${mode}`);
     }

@@ -75,6 +75,11 @@ for browser in $browsers; do
         exit 1
     client "$browser" served "http://127.0.0.1:$port/olvendra.html" "$work" || exit 1
 done
+# 5. What a screen reader finds: the canvas's role, label and focus, and the live region's sentences
+#    (Chromium's accessibility tree).
+if [[ " $browsers " == *" chromium "* ]]; then
+    client chromium words "$root/build-web/olvendra.html" || exit 1
+fi
 asked=$(grep -o '"GET [^ ]*' "$work/server.log" | sort -u | tr '\n' ' ')
 [[ $asked == '"GET /olvendra.html ' ]] || fail "the page asked the server for: $asked"
 echo PASS
