@@ -11,7 +11,6 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 #include "app/PosixFiles.h"
@@ -215,7 +214,7 @@ TEST_F(PosixFilesTest, TemporaryFilesLeftByAKilledSaveAreRemovedAndNothingElse) 
 TEST_F(PosixFilesTest, TwoCopiesSavingAtOnceBothSucceed) {
     constexpr int kSaves = 300;
     const auto saver = [&](uint8_t mark) {
-        return InChild(dir, false, [&, mark] {
+        return StartInChild(dir, false, [&, mark] {
             std::string failures;
             for (int i = 0; i < kSaves && failures.size() < 200; ++i) {
                 const std::string error = ReplaceFile(Path("s.dat"), std::vector<uint8_t>(28, mark));
@@ -224,10 +223,11 @@ TEST_F(PosixFilesTest, TwoCopiesSavingAtOnceBothSucceed) {
             return failures;
         });
     };
-    std::string saidA;
-    std::thread a([&] { saidA = saver('a'); });
-    const std::string saidB = saver('b');
-    a.join();
+    // Both children from this thread, running at once.
+    const Child a = saver('a');
+    const Child b = saver('b');
+    const std::string saidA = FinishChild(a);
+    const std::string saidB = FinishChild(b);
     EXPECT_EQ(saidA, "");
     EXPECT_EQ(saidB, "");
     const std::string text = Text("s.dat");

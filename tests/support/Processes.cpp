@@ -32,18 +32,25 @@ std::string ReadAll(int fd) {
 
 } // namespace
 
-std::string InChild(const std::string& folder, bool asOrdinaryUser,
-                    const std::function<std::string()>& body) {
+Child StartInChild(const std::string& folder, bool asOrdinaryUser, const std::function<std::string()>& body) {
+    Child started;
     const bool dropRoot = asOrdinaryUser && ::geteuid() == 0;
     if (dropRoot && ::chown(folder.c_str(), kOrdinaryUser, kOrdinaryUser) != 0) {
-        return "cannot hand " + folder + " to user " + std::to_string(kOrdinaryUser) + ": " +
-               std::strerror(errno);
+        started.failure = "cannot hand " + folder + " to user " + std::to_string(kOrdinaryUser) + ": " +
+                          std::strerror(errno);
+        return started;
     }
     int channel[2];
-    if (::pipe(channel) != 0) return std::string("no pipe: ") + std::strerror(errno);
+    if (::pipe(channel) != 0) {
+        started.failure = std::string("no pipe: ") + std::strerror(errno);
+        return started;
+    }
     std::fflush(nullptr); // what the parent buffered must not be written twice
     const pid_t child = ::fork();
-    if (child < 0) return std::string("no child: ") + std::strerror(errno);
+    if (child < 0) {
+        started.failure = std::string("no child: ") + std::strerror(errno);
+        return started;
+    }
     if (child == 0) {
         ::close(channel[0]);
         std::string said = dropRoot ? Become(kOrdinaryUser) : "";
@@ -52,13 +59,25 @@ std::string InChild(const std::string& folder, bool asOrdinaryUser,
         ::_exit(said.empty() ? 0 : 1);
     }
     ::close(channel[1]);
-    std::string said = ReadAll(channel[0]);
-    ::close(channel[0]);
+    started.pid = child;
+    started.channel = channel[0];
+    return started;
+}
+
+std::string FinishChild(Child child) {
+    if (!child.failure.empty()) return child.failure;
+    std::string said = ReadAll(child.channel);
+    ::close(child.channel);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    ::waitpid(child.pid, &status, 0);
     if (WIFSIGNALED(status)) said += "the child was killed by signal " + std::to_string(WTERMSIG(status));
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && said.empty()) said = "the child failed";
     return said;
+}
+
+std::string InChild(const std::string& folder, bool asOrdinaryUser,
+                    const std::function<std::string()>& body) {
+    return FinishChild(StartInChild(folder, asOrdinaryUser, body));
 }
 
 long long BytesReadSoFar() {

@@ -16,6 +16,17 @@ namespace olv {
 // handed to that user so that the child can work in it.
 std::string InChild(const std::string& folder, bool asOrdinaryUser, const std::function<std::string()>& body);
 
+// The same in two steps, so that several children run at once: all of them started from one thread (a
+// fork while another thread holds a lock of the allocator leaves the child stuck on it for ever), then
+// each one's answer waited for.
+struct Child {
+    int pid = -1;
+    int channel = -1;    // the read end of what the child says
+    std::string failure; // why it could not be started
+};
+Child StartInChild(const std::string& folder, bool asOrdinaryUser, const std::function<std::string()>& body);
+std::string FinishChild(Child child);
+
 // The bytes this process has read through read() so far, from /proc/self/io, or -1 where the kernel
 // does not count them: shows whether a file was read whole.
 long long BytesReadSoFar();
