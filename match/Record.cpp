@@ -4,15 +4,10 @@
 #include <cstdio>
 
 #include "app/Unit1.h"
+#include "render/RenderShared.h"
 
 namespace olv {
 namespace {
-
-constexpr int32_t kRecordMessageMs = 2000;
-
-int32_t SquareCentre(int32_t v) {
-    return 40 + 40 * v;
-}
 
 StoredGame StoredOf(const TForm1& form) {
     StoredGame game;
@@ -43,9 +38,7 @@ bool Playable(int32_t mode, int32_t difficulty, int32_t arrangement, const std::
 void ShowRecordMessage(TForm1& form, const std::string& text) {
     const Bitmap frame = form.BackBuffer;
     const Bitmap backdrop = form.Backdrop;
-    form.DrawMessage(text);
-    form.Present();
-    form.platform().Sleep(kRecordMessageMs);
+    form.ShowTimedMessage(text);
     form.BackBuffer = frame;
     form.Backdrop = backdrop;
     form.Present();

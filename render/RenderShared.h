@@ -18,6 +18,11 @@ constexpr int32_t kFontSheetRowsPerFont = kCellsPerRow * kCellHeight;
 constexpr int32_t kSquareSize = 40;
 constexpr int32_t kBoardMargin = 20;
 
+// The window pixel at the centre of column or row v: where a key or a redo presses for a square.
+constexpr int32_t SquareCentre(int32_t v) {
+    return kBoardMargin + kSquareSize * v + kSquareSize / 2;
+}
+
 // Pure red marks the pixels of a sprite that show Backdrop; bytes are blue, green, red.
 inline bool IsKeyColour(const uint8_t* pixel) {
     return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 255;

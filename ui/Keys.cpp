@@ -3,17 +3,14 @@
 
 #include "app/Unit1.h"
 #include "match/Words.h"
+#include "render/RenderShared.h"
 
 namespace olv {
 
 namespace {
 
-// Window pixels that a key stands in for: a point inside the board for the click that takes a message
-// away, the centre of a square.
+// The window pixel that a key stands in for the click that takes a message away: inside the board.
 constexpr int32_t kBoardCentre = 180;
-int32_t SquareCentre(int32_t v) {
-    return 40 + 40 * v;
-}
 
 // D3, where the cursor first appears when no move has been played.
 constexpr int32_t kFirstCursorX = 3;
