@@ -182,7 +182,7 @@ function chromiumPage(send) {
   return page;
 }
 
-// The WebDriver names of the keys the tests press (the WebDriver specification's table of keys); a
+// The WebDriver names of the keys the tests press (the WebDriver standard's table of keys); a
 // printable key is its own character.
 const webDriverKeys = {
   Backspace: '\uE003', Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A',
