@@ -150,7 +150,7 @@ inline uint32_t TurnedOnLine(uint32_t own, uint32_t opp, int32_t at) {
 // The discs that a move of `own` on the empty square `square` turns, as Flips in ai/Bitboard.h gives
 // them, computed a line at a time: each of the four lines through the square is packed into a byte,
 // looked up, and the result spread back onto the board.
-inline uint64_t FlipsByLines(uint64_t own, uint64_t opp, int32_t square) {
+[[gnu::always_inline]] inline uint64_t FlipsByLines(uint64_t own, uint64_t opp, int32_t square) {
     using namespace detail;
     const int32_t x = square >> 3, y = square & 7;
     const uint64_t diagonal = kSquares.diagonal[square];

@@ -461,13 +461,16 @@ struct EndgameSolver::State {
         return best;
     }
 
-    // Orders the moves by a look-ahead of three moves, the fastest-first key breaking ties: with many
-    // empty squares the few positions searched so pay for themselves many times over (a quarter fewer
-    // positions on the test set and on the WTHOR positions, measured).
-    void OrderByLookAhead(Move* list, int32_t n) {
+    // Orders the moves by a look-ahead of three moves, five from 20 empty squares on, the fastest-first
+    // key breaking ties: with many empty squares the few positions searched so pay for themselves many
+    // times over (a quarter fewer positions on the test set and on the WTHOR positions, measured). The
+    // guess counts the mobility of the side to move, so a look-ahead ending with the opponent to move
+    // (an even number of moves) orders worse.
+    void OrderByLookAhead(Move* list, int32_t n, int32_t count) {
+        const int32_t depth = count >= 20 ? 4 : 2;
         for (int32_t i = 0; i < n; ++i) {
             if (list[i].key >= kForcedKey) continue;
-            const int32_t value = -LookAhead(list[i].own, list[i].opp, 2, -kInfinity * kFinishedWeight,
+            const int32_t value = -LookAhead(list[i].own, list[i].opp, depth, -kInfinity * kFinishedWeight,
                                              kInfinity * kFinishedWeight);
             list[i].key = value * 64 + (list[i].key >> 12);
         }
@@ -493,7 +496,7 @@ struct EndgameSolver::State {
         }
         Move list[32];
         const int32_t n = ListMoves(own, opp, moves, tableMove, list);
-        if (count >= kLookAheadEmpties) OrderByLookAhead(list, n);
+        if (count >= kLookAheadEmpties) OrderByLookAhead(list, n, count);
         if (count >= kEtcEmpties) {
             // A move whose position the table already knows to be bad enough for the opponent.
             for (int32_t i = 0; i < n; ++i) {
@@ -545,6 +548,7 @@ struct EndgameSolver::State {
         }
         Move list[32];
         const int32_t n = ListMoves(own, opp, moves, tableMove, list);
+        if (count >= kLookAheadEmpties) OrderByLookAhead(list, n, count);
         const int32_t low = alpha;
         int32_t best = -kInfinity;
         int32_t found = kNoMove;
