@@ -211,8 +211,9 @@ inline int32_t FinalScore(uint64_t own, uint64_t opp) {
 
 // Discs of `own` that no sequence of moves can turn: those on an edge that no sequence of moves along
 // the edge can turn, then those that in each of the four directions either lie on a full line or touch
-// such a disc. A lower bound of the discs `own` keeps to the end.
-int32_t StableDiscCount(uint64_t own, uint64_t opp);
+// such a disc. Some stable discs may be missed, never an unstable one counted: `own` keeps at least
+// these to the end.
+uint64_t StableDiscs(uint64_t own, uint64_t opp);
 
 // Own's corners and the edge squares beside own's corners: cheap stable discs for ordering moves.
 inline int32_t CornerStability(uint64_t own) {

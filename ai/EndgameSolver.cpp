@@ -21,7 +21,7 @@ using endgame::LastSquareScore;
 using endgame::Neighbours;
 using endgame::PotentialMoves;
 using endgame::QuadrantOf;
-using endgame::StableDiscCount;
+using endgame::StableDiscs;
 
 // Beyond every score, which lies in -64..64.
 constexpr int32_t kInfinity = 65;
@@ -369,7 +369,7 @@ struct EndgameSolver::State {
     // alpha.
     static bool StabilityCut(uint64_t own, uint64_t opp, int32_t alpha, int32_t count, int32_t& score) {
         if (alpha < StabilityAlpha(count)) return false;
-        score = 64 - 2 * StableDiscCount(opp, own);
+        score = 64 - 2 * PopCount(StableDiscs(opp, own));
         return score <= alpha;
     }
 
@@ -468,7 +468,7 @@ struct EndgameSolver::State {
     // (an even number of moves) orders worse.
     void OrderByLookAhead(Move* list, int32_t n, int32_t count) {
         const int32_t depth = count >= 20 ? 4 : 2;
-        for (int32_t i = 0; i < n; ++i) {
+        for (int32_t i = 0; i < n && !Stopping(); ++i) {
             if (list[i].key >= kForcedKey) continue;
             const int32_t value = -LookAhead(list[i].own, list[i].opp, depth, -kInfinity * kFinishedWeight,
                                              kInfinity * kFinishedWeight);
@@ -496,7 +496,10 @@ struct EndgameSolver::State {
         }
         Move list[32];
         const int32_t n = ListMoves(own, opp, moves, tableMove, list);
-        if (count >= kLookAheadEmpties) OrderByLookAhead(list, n, count);
+        if (count >= kLookAheadEmpties) {
+            OrderByLookAhead(list, n, count);
+            if (stopped) return 0;
+        }
         if (count >= kEtcEmpties) {
             // A move whose position the table already knows to be bad enough for the opponent.
             for (int32_t i = 0; i < n; ++i) {
@@ -548,7 +551,10 @@ struct EndgameSolver::State {
         }
         Move list[32];
         const int32_t n = ListMoves(own, opp, moves, tableMove, list);
-        if (count >= kLookAheadEmpties) OrderByLookAhead(list, n, count);
+        if (count >= kLookAheadEmpties) {
+            OrderByLookAhead(list, n, count);
+            if (stopped) return 0;
+        }
         const int32_t low = alpha;
         int32_t best = -kInfinity;
         int32_t found = kNoMove;
