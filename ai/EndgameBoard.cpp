@@ -116,7 +116,7 @@ constexpr uint64_t kInside = 0x007E7E7E7E7E7E00ULL;
 
 } // namespace
 
-int32_t StableDiscCount(uint64_t own, uint64_t opp) {
+uint64_t StableDiscs(uint64_t own, uint64_t opp) {
     const uint64_t discs = own | opp;
     const uint64_t fullY = FullLines<1>(discs, kAlongY);
     const uint64_t fullX = FullLines<8>(discs, kAlongX);
@@ -124,7 +124,7 @@ int32_t StableDiscCount(uint64_t own, uint64_t opp) {
     const uint64_t fullAntiDiagonal = FullLines<7>(discs, kAntiDiagonal);
     const uint64_t inside = own & kInside;
     uint64_t stable = StableEdges(own, opp) | (inside & fullY & fullX & fullDiagonal & fullAntiDiagonal);
-    if (stable == 0) return 0;
+    if (stable == 0) return 0; // nothing to grow from
     // An inside disc is stable when along each line through it the line is full or a neighbour is a
     // stable disc of its own colour: a run of turned discs would have to take that neighbour with it.
     for (uint64_t before = 0; stable != before;) {
@@ -135,7 +135,7 @@ int32_t StableDiscCount(uint64_t own, uint64_t opp) {
         const uint64_t a = (stable >> 7) | (stable << 7) | fullAntiDiagonal;
         stable |= y & x & d & a & inside;
     }
-    return PopCount(stable);
+    return stable;
 }
 
 } // namespace olv::endgame

@@ -150,7 +150,7 @@ inline uint32_t TurnedOnLine(uint32_t own, uint32_t opp, int32_t at) {
 // The discs that a move of `own` on the empty square `square` turns, as Flips in ai/Bitboard.h gives
 // them, computed a line at a time: each of the four lines through the square is packed into a byte,
 // looked up, and the result spread back onto the board.
-inline uint64_t FlipsByLines(uint64_t own, uint64_t opp, int32_t square) {
+[[gnu::always_inline]] inline uint64_t FlipsByLines(uint64_t own, uint64_t opp, int32_t square) {
     using namespace detail;
     const int32_t x = square >> 3, y = square & 7;
     const uint64_t diagonal = kSquares.diagonal[square];
@@ -211,8 +211,9 @@ inline int32_t FinalScore(uint64_t own, uint64_t opp) {
 
 // Discs of `own` that no sequence of moves can turn: those on an edge that no sequence of moves along
 // the edge can turn, then those that in each of the four directions either lie on a full line or touch
-// such a disc. A lower bound of the discs `own` keeps to the end.
-int32_t StableDiscCount(uint64_t own, uint64_t opp);
+// such a disc. Some stable discs may be missed, never an unstable one counted: `own` keeps at least
+// these to the end.
+uint64_t StableDiscs(uint64_t own, uint64_t opp);
 
 // Own's corners and the edge squares beside own's corners: cheap stable discs for ordering moves.
 inline int32_t CornerStability(uint64_t own) {

@@ -1,12 +1,16 @@
-// olvendra-engine's commands: move-generator counts, the computer's choice, replay of recorded games.
+// olvendra-engine's commands: move-generator counts, the computer's choice, replay of recorded games,
+// exact endgame scores.
 #include "tools/engine/EngineCommands.h"
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 
 #include "ai/Bitboard.h"
 #include "ai/ComputerPlayer.h"
+#include "ai/EndgameSolver.h"
 
 namespace olv {
 
@@ -15,7 +19,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: olvendra-engine perft N\n"
     "       olvendra-engine choose [--reference] BOARD TURN MOVECOUNT COMPUTERISBLACK DIFFICULTY\n"
-    "       olvendra-engine replay [--board] < games.txt\n";
+    "       olvendra-engine replay [--board] < games.txt\n"
+    "       olvendra-engine solve BOARD TURN\n";
 
 bool ParseInt(const std::string& text, int32_t low, int32_t high, int32_t& value) {
     const char* end = text.data() + text.size();
@@ -132,6 +137,45 @@ int32_t CommandReplay(const std::vector<std::string>& args, std::istream& in, st
     return status;
 }
 
+// A score as the endgame test sets write it: with its sign, +0 for a draw.
+std::string SignedScore(int32_t score) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%+d", score);
+    return text;
+}
+
+// Every legal move's exact score, best first, then the positions searched and the time taken; a side
+// that must pass gets "pass" and its score, a finished game "end" and its result.
+int32_t CommandSolve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    GameCore game;
+    int32_t turn = 0;
+    if (args.size() != 3 || !ParseBoard(args[1], game) || !ParseInt(args[2], 0, 1, turn)) {
+        err << kUsage;
+        return 2;
+    }
+    game.Turn = static_cast<uint8_t>(turn);
+    const uint64_t own = DiscsOf(game, game.MoverColour());
+    const uint64_t opp = DiscsOf(game, -game.MoverColour());
+    EndgameSolver solver;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<SolvedMove> moves;
+    solver.SolveEach(own, opp, moves);
+    for (const SolvedMove& m : moves) {
+        out << static_cast<char>('a' + m.Square % 8) << static_cast<char>('1' + m.Square / 8) << ' '
+            << SignedScore(m.Score) << '\n';
+    }
+    if (moves.empty()) {
+        int32_t score = 0, square = -1;
+        solver.Solve(own, opp, score, square);
+        out << (LegalMoves(opp, own) != 0 ? "pass " : "end ") << SignedScore(score) << '\n';
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", seconds);
+    out << solver.Nodes() << " nodes in " << time << " s\n";
+    return 0;
+}
+
 } // namespace
 
 uint64_t Perft(GameCore& game, int32_t depth) {
@@ -161,6 +205,7 @@ int32_t RunEngine(const std::vector<std::string>& args, std::istream& in, std::o
     if (args[0] == "perft") return CommandPerft(args, out, err);
     if (args[0] == "choose") return CommandChoose(args, out, err);
     if (args[0] == "replay") return CommandReplay(args, in, out, err);
+    if (args[0] == "solve") return CommandSolve(args, out, err);
     err << kUsage;
     return 2;
 }

@@ -1,4 +1,5 @@
-// The commands of olvendra-engine: perft, choose and replay over the game's own rules and search.
+// The commands of olvendra-engine: perft, choose, replay and solve over the game's own rules, search
+// and endgame solver.
 #pragma once
 
 #include <cstdint>
