@@ -147,7 +147,7 @@ private:
         Entry entry[2];
     };
     static_assert(sizeof(Bucket) == 64, "a bucket is one line of the cache");
-    static_assert((sizeof(Bucket) << kBits) == 16 * 1024 * 1024, "the table is 16 MB");
+    static_assert((sizeof(Bucket) << kBits) == EndgameSolver::kTableBytes, "the table is as large as said");
 
     static size_t Index(uint64_t own, uint64_t opp) {
         uint64_t h = own * 0x9E3779B97F4A7C15ULL ^ (opp + (opp >> 31)) * 0xC2B2AE3D27D4EB4FULL;

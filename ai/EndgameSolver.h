@@ -3,6 +3,7 @@
 // finished game asks it where the game was won and lost.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     // (beta = alpha + 1) answers whether the score exceeds alpha far more cheaply than an exact solve.
     // False when the poll abandoned it.
     bool SolveWindow(uint64_t own, uint64_t opp, int32_t alpha, int32_t beta, int32_t& score);
+
+    // The transposition table's size, fixed, allocated when the solver is made.
+    static constexpr size_t kTableBytes = size_t{16} << 20;
 
     // Positions visited since the solver was made.
     uint64_t Nodes() const;

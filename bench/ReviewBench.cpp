@@ -1,6 +1,7 @@
 // olvendra-review-bench: the exact solver behind the review, timed where the review uses it.
-//   fforum FILE.obf         each position of an endgame test file solved, its time, its positions and
-//                           whether the score is the file's best
+//   fforum FILE.obf...      each position of endgame test files solved, its time, positions a second and
+//                           whether the score is the file's best; the targets by empties, the table's
+//                           size and the peak memory
 //   games FILE [EVERY]      the review of every EVERY-th game of a file of games ("x,y x,y ... | b w"):
 //                           each position solved in the review's order, from the end back, up to 24 empty
 //                           squares; the time by empties and a whole review's time for each bound
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include "ai/Bitboard.h"
@@ -39,41 +41,78 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-int32_t RunForum(const char* path) {
-    std::ifstream file(path);
-    if (!file) {
-        std::fprintf(stderr, "cannot read %s\n", path);
-        return 2;
-    }
+// The targets of the solver on endgame test positions: by empty squares, the most CPU time a position
+// may take; and the most memory the whole process may hold.
+constexpr struct {
+    int32_t empties;
+    double seconds;
+} kForumTargets[] = {{20, 0.5}, {24, 5.0}};
+constexpr long kPeakKilobytesMost = 100 * 1024;
+
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Each position of the files solved, numbered on from the first file's first (#1 when the files are given
+// in order): its time, positions a second and whether the score is the file's best. The time is the whole
+// process's CPU time: the solver runs on one thread and nothing else runs beside it. One solver for all,
+// as the review keeps one: a solver made for each position would measure the allocator, which keeps the
+// pages of a freed table.
+int32_t RunForum(int32_t count, char** paths) {
     EndgameSolver solver;
-    std::string line;
     double total = 0;
-    int32_t wrong = 0;
-    for (int32_t n = 1; std::getline(file, line); ++n) {
-        if (line.size() < 66) continue;
-        uint64_t black = 0, white = 0;
-        for (int32_t k = 0; k < 64; ++k) {
-            const uint64_t bit = SquareBit(BitIndex(k % 8, k / 8));
-            if (line[k] == 'X') black |= bit;
-            if (line[k] == 'O') white |= bit;
+    int32_t wrong = 0, missed = 0, solved = 0;
+    for (int32_t f = 0; f < count; ++f) {
+        std::ifstream file(paths[f]);
+        if (!file) {
+            std::fprintf(stderr, "cannot read %s\n", paths[f]);
+            return 2;
         }
-        const bool blackToMove = line[65] == 'X';
-        const size_t colon = line.find(':');
-        const int32_t expected = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
-        int32_t score = 0, best = -1;
-        const uint64_t nodes = solver.Nodes();
-        const double start = ThreadSeconds();
-        solver.Solve(blackToMove ? black : white, blackToMove ? white : black, score, best);
-        const double seconds = ThreadSeconds() - start;
-        total += seconds;
-        wrong += score != expected;
-        std::printf("line %2d: %2d empties  %8.3f s  %11llu positions  score %+d (file %+d)%s\n", n,
-                    64 - PopCount(black | white), seconds,
-                    static_cast<unsigned long long>(solver.Nodes() - nodes), score, expected,
-                    score == expected ? "" : "  WRONG");
+        std::printf("%s\n", paths[f]);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.size() < 66) continue;
+            uint64_t black = 0, white = 0;
+            for (int32_t k = 0; k < 64; ++k) {
+                const uint64_t bit = SquareBit(BitIndex(k % 8, k / 8));
+                if (line[k] == 'X') black |= bit;
+                if (line[k] == 'O') white |= bit;
+            }
+            const bool blackToMove = line[65] == 'X';
+            const int32_t empties = 64 - PopCount(black | white);
+            const size_t colon = line.find(':');
+            const int32_t expected = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
+            int32_t score = 0, best = -1;
+            const uint64_t nodes = solver.Nodes();
+            const double start = ProcessSeconds();
+            solver.Solve(blackToMove ? black : white, blackToMove ? white : black, score, best);
+            const double seconds = ProcessSeconds() - start;
+            total += seconds;
+            ++solved;
+            const uint64_t positions = solver.Nodes() - nodes;
+            wrong += score != expected;
+            const char* over = "";
+            for (const auto& target : kForumTargets) {
+                if (empties <= target.empties && seconds >= target.seconds) over = "  OVER TARGET";
+            }
+            missed += *over != 0;
+            std::printf("#%-2d %2d empties  %8.3f s  %11llu positions  %6.2f M/s  score %+d (file %+d)%s%s\n",
+                        solved, empties, seconds, static_cast<unsigned long long>(positions),
+                        static_cast<double>(positions) / std::max(seconds, 1e-9) * 1e-6, score, expected,
+                        score == expected ? "" : "  WRONG", over);
+        }
     }
-    std::printf("total %.3f s, %d wrong\n", total, wrong);
-    return wrong == 0 ? 0 : 1;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d positions in %.3f s, %d wrong, %d over their time target (at most 20 empties under "
+                "0.5 s, at most 24 under 5 s)\n",
+                solved, total, wrong, missed);
+    std::printf("table %zu MB; peak RSS %.1f MB (target at most %ld MB)\n", EndgameSolver::kTableBytes >> 20,
+                static_cast<double>(usage.ru_maxrss) / 1024, kPeakKilobytesMost / 1024);
+    const bool memoryHolds = usage.ru_maxrss <= kPeakKilobytesMost;
+    return wrong == 0 && missed == 0 && memoryHolds ? 0 : 1;
 }
 
 // One game of the file as the review's history: the position before each move, and the last position.
@@ -167,10 +206,10 @@ int32_t RunGames(const char* path, int32_t every) {
 } // namespace olv
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "fforum") == 0) return olv::RunForum(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "fforum") == 0) return olv::RunForum(argc - 2, argv + 2);
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "games") == 0)
         return olv::RunGames(argv[2], argc == 4 ? std::max(1, std::atoi(argv[3])) : 1);
-    std::fprintf(stderr, "usage: olvendra-review-bench fforum FILE.obf\n"
+    std::fprintf(stderr, "usage: olvendra-review-bench fforum FILE.obf...\n"
                          "       olvendra-review-bench games FILE [EVERY]\n");
     return 2;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ constexpr int32_t kTrueScore = -32;
 struct Range {
     int32_t first, last;
 };
+
+// For the tests' names in ctest's list: "#20-#30" rather than the bytes of the struct.
+void PrintTo(const Range& range, std::ostream* out) {
+    *out << "#" << range.first << "-#" << range.last;
+}
 
 class FForum : public testing::TestWithParam<Range> {};
 

@@ -71,6 +71,35 @@ TEST(Engine, ChooseAnswersAsTheGameWould) {
     }
 }
 
+// The moves' lines of a solve, without its closing line of nodes and time; that line must be there.
+std::string SolvedLines(const EngineRun& run) {
+    const size_t last = run.out.rfind(" nodes in ");
+    if (last == std::string::npos) return "no nodes line in: " + run.out;
+    return run.out.substr(0, run.out.rfind('\n', last) + 1);
+}
+
+TEST(Engine, SolveScoresEveryMoveBestFirstAndSaysPassOrEnd) {
+    // FForum #20, black to move, and the same board with white to move: the published scores.
+    const std::string fforum20 = "XXXOXXXXOXXXXXXXOOXXXXXXOOOXXXXXOOOXXOO-OOOOO---OOOOOOO-OOOOOOO-";
+    struct Case {
+        std::string board, turn, lines;
+    };
+    const Case cases[] = {
+        {fforum20, "0", "h5 +6\ng6 -2\nf6 -4\nh6 -10\n"},
+        {fforum20, "1", "h5 -2\n"},
+        // White to move with no square; black's H8 turns three up the H file and three up the
+        // diagonal: 40 black, 24 white.
+        {std::string(33, 'X') + std::string(30, 'O') + "-", "1", "pass -16\n"},
+        // Nobody can move on a board of white discs: the empty square goes to white.
+        {std::string(63, 'O') + "-", "0", "end -64\n"},
+    };
+    for (const Case& c : cases) {
+        const EngineRun run = Engine({"solve", c.board, c.turn});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(SolvedLines(run), c.lines) << c.board << " " << c.turn;
+    }
+}
+
 TEST(Engine, BadArgumentsGiveUsageAndStatusTwo) {
     const std::string cross = "---------------------------OX------XO---------------------------";
     const std::vector<std::vector<std::string>> cases = {
@@ -88,6 +117,10 @@ TEST(Engine, BadArgumentsGiveUsageAndStatusTwo) {
         {"choose", cross, "--reference", "0", "0", "1", "0"},
         {"choose", "--fast", cross, "0", "0", "1", "0"},
         {"replay", "extra"},
+        {"solve", cross},
+        {"solve", cross, "2"},
+        {"solve", cross.substr(1), "0"},
+        {"solve", cross, "0", "0"},
     };
     for (const auto& args : cases) {
         const EngineRun run = Engine(args);
