@@ -1,12 +1,18 @@
-// olv_game_plan: the presses of a whole game for the real-window tests, worked out with the game's own
-// code on the recording platform, with how long each press keeps the game busy.
+// olv_game_plan: a game for the real-window tests, one press from its end, worked out with the game's own
+// code on the recording platform: the game file that the game kept before that press, and the presses
+// that resume it from the title and play that last move, with how long each keeps the game busy.
 //
-//   olv_game_plan easy-win SEED...       the shortest game at EASY that the human wins, unlocking a board
-//   olv_game_plan winning-reply SEED...  the same, won by the computer's last reply
+//   olv_game_plan easy-win SEED...       a game at EASY whose last move wins it for the human, unlocking a
+//                                        board
+//   olv_game_plan winning-reply SEED...  the same, won by the computer's reply to the human's last move
 //
-// The settings file "olvend.dat" of the current directory is the game's start-up settings. Output, one
-// press a line: "press X Y SLEEP_MS", where SLEEP_MS is what the press waits in animations, fades and
-// messages; the last line of winning-reply is "final X Y SLEEP_MS": the press whose reply ends the game.
+// Each seed plays random legal moves for the human from the start; the game of the first seed that ends
+// so is taken. The settings file "olvend.dat" of the current directory is the game's start-up
+// settings; the game file "olvend.game" is written there. Output, one press a line: "press X Y SLEEP_MS",
+// where SLEEP_MS is what the press waits in animations, fades and messages: the title's press that resumes
+// the game, the press that takes its message away, then the last move; for winning-reply that last line
+// is "final X Y SLEEP_MS": the press whose reply ends the game. The plan is checked by playing it from
+// the game file, as the real window will.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +28,8 @@
 namespace olv {
 namespace {
 
+using Bytes = std::vector<uint8_t>;
+
 struct Press {
     int32_t X;
     int32_t Y;
@@ -31,8 +39,10 @@ struct Press {
 
 class Session {
 public:
-    explicit Session(const std::vector<uint8_t>& settings) {
+    // A start in a folder holding the settings and, when not empty, a game file.
+    Session(const Bytes& settings, const Bytes& gameFile) {
         if (!settings.empty()) platform_.Files[kSettingsFileName] = settings;
+        if (!gameFile.empty()) platform_.Files[kGameFileName] = gameFile;
         if (!form_.FormCreate()) std::exit(2);
     }
 
@@ -44,6 +54,8 @@ public:
 
     // Title -> menu -> START -> the first click that takes the start message away.
     std::vector<Press> Start() { return {Click(180, 250), Click(100, 225), Click(180, 180)}; }
+    // The title's press opens the kept game; the next takes its message away.
+    std::vector<Press> Resume() { return {Click(180, 250), Click(180, 180)}; }
 
     // A random legal square for the human, as window pixels of its centre.
     bool HumanMove(std::mt19937& rng, int32_t& X, int32_t& Y) {
@@ -56,28 +68,22 @@ public:
     }
 
     const TForm1& Form() const { return form_; }
+    Bytes GameFile() const {
+        const auto file = platform_.Files.find(kGameFileName);
+        return file == platform_.Files.end() ? Bytes{} : file->second;
+    }
 
 private:
     RecordingPlatform platform_;
     TForm1 form_{platform_};
 };
 
-void Print(const Press& p) {
-    std::printf("press %d %d %d\n", p.X, p.Y, p.SleepMs);
-}
-
-// The presses of a game the human wins, or none.
-std::vector<Press> EasyWin(const std::vector<uint8_t>& settings, uint32_t seed) {
-    Session game(settings);
-    const int32_t unlockedBefore = game.Form().BoardsUnlocked;
-    std::vector<Press> presses = game.Start();
-    std::mt19937 rng(seed);
-    int32_t X = 0;
-    int32_t Y = 0;
-    while (game.Form().Stage == 2 && game.HumanMove(rng, X, Y)) presses.push_back(game.Click(X, Y));
-    if (game.Form().Stage != -1 || game.Form().BoardsUnlocked != unlockedBefore + 1) return {};
-    return presses;
-}
+// A game one press from its end: the game file before that press and the plan that plays it from there.
+struct Plan {
+    Bytes GameFile;
+    size_t MovesKept = 0;
+    std::vector<Press> Presses;
+};
 
 // Whether the last press's reply ended the game: the computer moved after the human's final move.
 bool ReplyEndedIt(const std::vector<Press>& presses) {
@@ -85,10 +91,33 @@ bool ReplyEndedIt(const std::vector<Press>& presses) {
     return n >= 2 && presses[n - 1].MoveCountAfter - presses[n - 2].MoveCountAfter >= 2;
 }
 
-int64_t TotalSleep(const std::vector<Press>& presses) {
-    int64_t ms = 0;
-    for (const Press& p : presses) ms += p.SleepMs;
-    return ms;
+// The plan of a seed's game that the human wins, unlocking a board, by the last move (by the computer's
+// reply to it when byReply), played again from its game file; none when the seed gives no such game.
+Plan EasyWin(const Bytes& settings, uint32_t seed, bool byReply) {
+    // 1. The whole game from the start, the game file kept before each press.
+    Session whole(settings, {});
+    const int32_t unlockedBefore = whole.Form().BoardsUnlocked;
+    whole.Start();
+    std::mt19937 rng(seed);
+    Bytes before;
+    int32_t X = 0;
+    int32_t Y = 0;
+    while (whole.Form().Stage == 2 && whole.HumanMove(rng, X, Y)) {
+        before = whole.GameFile();
+        whole.Click(X, Y);
+    }
+    if (whole.Form().Stage != -1 || before.empty()) return {};
+    // 2. From that file, as the real window will play it: resumed, then the last move.
+    Session resumed(settings, before);
+    Plan plan;
+    plan.GameFile = before;
+    plan.Presses = resumed.Resume();
+    if (resumed.Form().Stage != 2) return {};
+    plan.MovesKept = resumed.Form().History.size();
+    plan.Presses.push_back(resumed.Click(X, Y));
+    if (resumed.Form().Stage != -1 || resumed.Form().BoardsUnlocked != unlockedBefore + 1) return {};
+    if (byReply && !ReplyEndedIt(plan.Presses)) return {};
+    return plan;
 }
 
 } // namespace
@@ -101,27 +130,31 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream file(olv::kSettingsFileName, std::ios::binary);
-    const std::vector<uint8_t> settings{std::istreambuf_iterator<char>(file),
-                                        std::istreambuf_iterator<char>()};
-    // A won game takes the seed whose game waits least, to keep the real-window test short.
-    std::vector<olv::Press> shortest;
-    for (int i = 2; i < argc; ++i) {
-        const auto seed = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
-        const std::vector<olv::Press> won = olv::EasyWin(settings, seed);
-        if (won.empty() || (kind == "winning-reply" && !olv::ReplyEndedIt(won))) continue;
-        if (shortest.empty() || olv::TotalSleep(won) < olv::TotalSleep(shortest)) shortest = won;
+    const olv::Bytes settings{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    // The first seed that gives such a game: each seed tried plays a whole game.
+    olv::Plan plan;
+    uint32_t seed = 0;
+    for (int i = 2; i < argc && plan.Presses.empty(); ++i) {
+        seed = static_cast<uint32_t>(std::strtoul(argv[i], nullptr, 10));
+        plan = olv::EasyWin(settings, seed, kind == "winning-reply");
     }
-    if (!shortest.empty()) {
-        // A winning reply's game ends with "final X Y": the press whose reply wins the game.
-        for (const olv::Press& p : shortest) {
-            if (kind == "winning-reply" && &p == &shortest.back()) {
-                std::printf("final %d %d %d\n", p.X, p.Y, p.SleepMs);
-            } else {
-                olv::Print(p);
-            }
-        }
-        return 0;
+    if (plan.Presses.empty()) {
+        std::fprintf(stderr, "olv_game_plan: none of the seeds gives such a game\n");
+        return 1;
     }
-    std::fprintf(stderr, "olv_game_plan: none of the seeds gives such a game\n");
-    return 1;
+    std::ofstream out(olv::kGameFileName, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(plan.GameFile.data()),
+              static_cast<std::streamsize>(plan.GameFile.size()));
+    if (!out.flush()) {
+        std::fprintf(stderr, "olv_game_plan: cannot write %s\n", olv::kGameFileName);
+        return 1;
+    }
+    std::fprintf(stderr, "olv_game_plan: seed %u, %zu moves kept, then %zu presses\n", seed, plan.MovesKept,
+                 plan.Presses.size());
+    for (const olv::Press& p : plan.Presses) {
+        // A winning reply's plan ends with "final X Y": the press whose reply wins the game.
+        const bool final = kind == "winning-reply" && &p == &plan.Presses.back();
+        std::printf("%s %d %d %d\n", final ? "final" : "press", p.X, p.Y, p.SleepMs);
+    }
+    return 0;
 }
