@@ -1,18 +1,20 @@
-// olv_game_plan: a game for the real-window tests, one press from its end, worked out with the game's own
-// code on the recording platform: the game file that the game kept before that press, and the presses
-// that resume it from the title and play that last move, with how long each keeps the game busy.
+// olv_game_plan: a game for the real-window tests, one press from its end: the game file of a game one
+// move before the human's win, and the presses that resume it from the title and play that move, with
+// how long each keeps the game busy.
 //
 //   olv_game_plan easy-win SEED...       a game at EASY whose last move wins it for the human, unlocking a
 //                                        board
 //   olv_game_plan winning-reply SEED...  the same, won by the computer's reply to the human's last move
 //
-// Each seed plays random legal moves for the human from the start; the game of the first seed that ends
-// so is taken. The settings file "olvend.dat" of the current directory is the game's start-up
-// settings; the game file "olvend.game" is written there. Output, one press a line: "press X Y SLEEP_MS",
-// where SLEEP_MS is what the press waits in animations, fades and messages: the title's press that resumes
-// the game, the press that takes its message away, then the last move; for winning-reply that last line
-// is "final X Y SLEEP_MS": the press whose reply ends the game. The plan is checked by playing it from
-// the game file, as the real window will.
+// Each seed plays a game on the rules alone: random legal moves for the human, the computer player's own
+// choices for the computer, nothing drawn. The first seed whose game ends so is taken, its moves up to
+// the human's last written as the game file "olvend.game" (the game's own encoding) in the current
+// directory, whose settings file "olvend.dat" is the game's start-up settings. The plan is then checked
+// by the game itself on the recording platform: resumed from that file, the last move must end the game
+// with a board won. Output, one press a line: "press X Y SLEEP_MS", where SLEEP_MS is what the press waits
+// in animations, fades and messages: the title's press that resumes the game, the press that takes its
+// message away, then the last move; for winning-reply that last line is "final X Y SLEEP_MS": the press
+// whose reply ends the game.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "render/RenderShared.h"
 #include "tests/support/Board.h"
 #include "tests/support/RecordingPlatform.h"
 
@@ -52,26 +55,10 @@ public:
         return {X, Y, platform_.TotalSleepMs(), form_.MoveCount};
     }
 
-    // Title -> menu -> START -> the first click that takes the start message away.
-    std::vector<Press> Start() { return {Click(180, 250), Click(100, 225), Click(180, 180)}; }
     // The title's press opens the kept game; the next takes its message away.
     std::vector<Press> Resume() { return {Click(180, 250), Click(180, 180)}; }
 
-    // A random legal square for the human, as window pixels of its centre.
-    bool HumanMove(std::mt19937& rng, int32_t& X, int32_t& Y) {
-        const std::vector<int32_t> legal = test::LegalSquares(form_);
-        if (legal.empty()) return false;
-        const int32_t i = legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)];
-        X = 40 + 40 * (i % 8);
-        Y = 40 + 40 * (i / 8);
-        return true;
-    }
-
     const TForm1& Form() const { return form_; }
-    Bytes GameFile() const {
-        const auto file = platform_.Files.find(kGameFileName);
-        return file == platform_.Files.end() ? Bytes{} : file->second;
-    }
 
 private:
     RecordingPlatform platform_;
@@ -91,30 +78,66 @@ bool ReplyEndedIt(const std::vector<Press>& presses) {
     return n >= 2 && presses[n - 1].MoveCountAfter - presses[n - 2].MoveCountAfter >= 2;
 }
 
-// The plan of a seed's game that the human wins, unlocking a board, by the last move (by the computer's
-// reply to it when byReply), played again from its game file; none when the seed gives no such game.
-Plan EasyWin(const Bytes& settings, uint32_t seed, bool byReply) {
-    // 1. The whole game from the start, the game file kept before each press.
-    Session whole(settings, {});
-    const int32_t unlockedBefore = whole.Form().BoardsUnlocked;
-    whole.Start();
+// A whole game of the seed on the rules alone, in the mode, strength and arrangement of start: random
+// legal squares for the human, the computer's search (at its depth of play) for the computer. False
+// unless the human wins it; kept is then the moves before the human's last, and last that move.
+bool RulesGame(const TForm1& start, uint32_t seed, std::vector<int32_t>& kept, int32_t& last) {
+    ComputerPlayer game;
+    game.Mode = start.Mode;
+    game.Difficulty = start.Difficulty;
+    game.Arrangement = start.Arrangement;
+    game.ComputerIsBlack = start.Mode == 1 ? 1 : 0;
+    const uint8_t computerTurn = game.ComputerIsBlack == 1 ? 0 : 1;
     std::mt19937 rng(seed);
-    Bytes before;
-    int32_t X = 0;
-    int32_t Y = 0;
-    while (whole.Form().Stage == 2 && whole.HumanMove(rng, X, Y)) {
-        before = whole.GameFile();
-        whole.Click(X, Y);
+    std::vector<int32_t> moves;
+    std::vector<GamePosition> history;
+    std::string reason;
+    size_t humanLast = 0;
+    // ReplayRecord sets the position after the moves, passes included, as the game would reach it.
+    while (ReplayRecord(game, moves, history, reason) && !GameIsOver(game)) {
+        if (game.Turn == computerTurn) {
+            game.SearchDepth = game.RootDepth();
+            moves.push_back(game.Search(1, game.SearchDepth, 1, kSearchLowest, kSearchHighest));
+            continue;
+        }
+        const std::vector<int32_t> legal = test::LegalSquares(game);
+        humanLast = moves.size();
+        moves.push_back(legal[std::uniform_int_distribution<size_t>(0, legal.size() - 1)(rng)]);
     }
-    if (whole.Form().Stage != -1 || before.empty()) return {};
-    // 2. From that file, as the real window will play it: resumed, then the last move.
-    Session resumed(settings, before);
+    if (!reason.empty() || game.Mode == 2) return false;
+    const int32_t human = game.ComputerIsBlack == 1 ? kWhite : kBlack;
+    if (game.CountDiscs(human) <= game.CountDiscs(-human)) return false;
+    kept.assign(moves.begin(), moves.begin() + static_cast<std::ptrdiff_t>(humanLast));
+    last = moves[humanLast];
+    return true;
+}
+
+// The plan of a seed's game that the human wins, unlocking a board, by the last move (by the computer's
+// reply to it when byReply), checked by the game from its game file; none when the seed gives no such
+// game.
+Plan EasyWin(const Bytes& settings, uint32_t seed, bool byReply) {
+    // 1. The game on the rules, and its file before the human's last move, as the game encodes it.
+    Session start(settings, {});
+    std::vector<int32_t> kept;
+    int32_t last = -1;
+    if (!RulesGame(start.Form(), seed, kept, last)) return {};
+    StoredGame stored;
+    stored.Mode = start.Form().Mode;
+    stored.Difficulty = start.Form().Difficulty;
+    stored.Arrangement = start.Form().Arrangement;
+    stored.Board = start.Form().BoardType;
+    stored.Moves = kept;
+    stored.Played = kept.size();
     Plan plan;
-    plan.GameFile = before;
+    plan.GameFile = EncodeGameFile(stored);
+    plan.MovesKept = kept.size();
+    // 2. Resumed from that file, as the real window will play it; then the last move, on the square the
+    //    rules game played.
+    Session resumed(settings, plan.GameFile);
     plan.Presses = resumed.Resume();
-    if (resumed.Form().Stage != 2) return {};
-    plan.MovesKept = resumed.Form().History.size();
-    plan.Presses.push_back(resumed.Click(X, Y));
+    if (resumed.Form().Stage != 2 || resumed.Form().History.size() != kept.size()) return {};
+    const int32_t unlockedBefore = resumed.Form().BoardsUnlocked;
+    plan.Presses.push_back(resumed.Click(SquareCentre(last % 8), SquareCentre(last / 8)));
     if (resumed.Form().Stage != -1 || resumed.Form().BoardsUnlocked != unlockedBefore + 1) return {};
     if (byReply && !ReplyEndedIt(plan.Presses)) return {};
     return plan;

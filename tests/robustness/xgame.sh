@@ -27,15 +27,11 @@ play_plan() {
 # $2 ms with status $4 (0 when not given). Sets end_ms to the time it took.
 expect_end_within() {
     local since=$1 limit_ms=$2 what=$3 expected_status=${4:-0}
-    while alive; do
-        (($(now_us) - since < 5000000)) || break
-        nap 0.002
-    done
+    while alive && (($(now_us) - since <= limit_ms * 1000)); do nap 0.002; done
     end_ms=$((($(now_us) - since) / 1000))
-    alive && fail "the program is still running 5 s after $what"
+    alive && fail "the program is still running $end_ms ms after $what (at most $limit_ms ms)"
     wait "$game_pid"
     local status=$?
     [[ $status == "$expected_status" ]] || fail "the program ended with status $status after $what"
-    ((end_ms <= limit_ms)) || fail "the program took $end_ms ms to end after $what (at most $limit_ms ms)"
     echo "ended $end_ms ms after $what"
 }
