@@ -1,12 +1,8 @@
 # The game in a private X server with openbox, driven by presses, for the quit tests; sourced with the
-# game program as $1. Defines play_plan, expect_end_within, nap and now_us; xtest.sh adds the rest
-# (game, work, fail, start_game, press, click, settings_bytes, settings_of, write_settings, wait_for).
+# game program as $1. Defines play_plan, expect_end_within and now_us; xtest.sh adds the rest (game,
+# work, fail, start_game, press, click, settings_bytes, settings_of, write_settings, wait_for, nap).
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xtest.sh"
-
-# A sleep without a new process: a read that times out on a pipe nobody writes to.
-exec {nap_fd}<> <(:)
-nap() { read -r -t "$1" -u "$nap_fd" || true; }
 
 now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t)); }
 
