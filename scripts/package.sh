@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Debian package olvendra_<version>_<arch>.deb from a clean Release build: the project's own
+# Builds the Debian package olvendra_<version>_<arch>.deb from a Release build: the project's own
 # install under /usr, the programs in /usr/games, dependencies found by dpkg-shlibdeps.
-# Usage: scripts/package.sh [OUTPUT-FOLDER]   (default build-package/; it is emptied first)
+# Usage: scripts/package.sh [OUTPUT-FOLDER [BUILD-TREE]]
+#   OUTPUT-FOLDER (default build-package/) is emptied first, and the Release build made from scratch in
+#   its build/ folder; with BUILD-TREE the build is made there instead and kept, so that the next run
+#   only brings it up to date (the test suite builds its package so, once per change).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$(realpath -m "${1:-$root/build-package}")
+tree=$(realpath -m "${2:-$out/build}")
 bash "$root/scripts/deps.sh" package
 
 # The folder is emptied: never the checkout itself or a folder above it.
@@ -17,9 +21,11 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
-cmake -S "$root" -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DOLV_X86_64_V2=OFF \
+# The flags are given on every configure: a kept tree takes them from its cache, not from the environment.
+cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DOLV_X86_64_V2=OFF \
+    -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
-cmake --build "$out/build" -j"$(nproc)" --target olv_installable
-(cd "$out/build" && cpack -B "$out" >/dev/null)
+cmake --build "$tree" -j"$(nproc)" --target olv_installable
+(cd "$tree" && cpack -B "$out" >/dev/null)
 rm -rf "$out/_CPack_Packages"
 ls "$out"/olvendra_*.deb

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite; then a brief run of the
-# settings and game file fuzz targets, and the whole suite again under the sanitizers. Each stage prints a heading; the
-# builds' own output goes to a log in their folder that is shown when a build fails. Last, the game as
-# one web page in Chromium, Firefox and WebKit. The fuzz, sanitizer and web builds are made at a lower
+# settings and game file fuzz targets, and the suite again under the sanitizers (all of it but what they
+# add nothing to, labelled plain-only). Each stage prints a heading; the builds' own output goes to a log
+# in their folder that is shown when a build fails. Last, the game as one web page in Chromium, Firefox
+# and WebKit. The fuzz, sanitizer and web builds are made at a lower
 # priority while the first suite runs: its real-window tests mostly wait for the game's animations and
 # leave the processors free.
 set -euo pipefail
@@ -35,9 +36,14 @@ built() {
     echo "built in $folder"
 }
 
-# More tests run at once than there are processors: the real-window tests mostly wait. The longest
-# start first (their COST in the tests' CMake files), since a fresh clone has no timings of its own.
-suite() { ctest --test-dir "$1" --output-on-failure -j"$((jobs * 2))"; }
+# suite FOLDER [CTEST-ARGS...]: more tests run at once than there are processors: the real-window tests
+# mostly wait. The longest start first (their COST in the tests' CMake files), since a fresh clone has no
+# timings of its own.
+suite() {
+    local folder=$1
+    shift
+    ctest --test-dir "$folder" --output-on-failure -j"$((jobs * 2))" "$@"
+}
 
 # 1. The Debian packages for building and testing.
 stage 1 "packages"
@@ -104,13 +110,15 @@ fuzz olv_settings_fuzz "$root/tests/fuzz/seeds"
 fuzz olv_game_fuzz "$root/tests/fuzz/game-seeds"
 echo "no failure"
 
-# 4. The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, with LeakSanitizer on. The
-#    only leaks suppressed are those system libraries keep until exit under the real X11 window (see
-#    tests/support/lsan.supp); none of the game's own.
-stage 4 "the whole test suite under the sanitizers"
+# 4. The suite under AddressSanitizer and UndefinedBehaviorSanitizer, with LeakSanitizer on, but for the
+#    tests labelled plain-only: those run no code of the game's own that the rest of the suite does not
+#    run here too (the README and each test's CMake file say why). The only leaks suppressed are those
+#    system libraries keep until exit under the real X11 window (see tests/support/lsan.supp); none of
+#    the game's own.
+stage 4 "the test suite under the sanitizers"
 wait_for_build "$root/build-asan"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" suite "$root/build-asan"
+    LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" suite "$root/build-asan" -LE plain-only
 
 # 5. The game as one web page, built from the sources and played in Chromium, Firefox and WebKit.
 stage 5 "the web page in Chromium, Firefox and WebKit"

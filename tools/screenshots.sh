@@ -14,6 +14,7 @@ source "$root/tests/support/xsession.sh"
 source "$root/tests/support/xboard.sh"
 
 work=$(mktemp -d)
+shot_quality=75 # ImageMagick's usual compression for the README's pictures
 trap 'xsession_stop; rm -rf "$work"' EXIT
 fail() { echo "screenshots.sh: $*" >&2; [[ -s $work/game.log ]] && cat "$work/game.log" >&2; exit 1; }
 trap 'fail "failed at line $LINENO: $BASH_COMMAND"' ERR

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package and what it ships. package_test.sh CHECK FOLDER SOURCE, CHECK one of:
-#   build     scripts/package.sh makes FOLDER/olvendra_<version>_<arch>.deb (its build tree in FOLDER/build)
+#   build     scripts/package.sh makes FOLDER/olvendra_<version>_<arch>.deb; its Release build is kept in
+#             FOLDER-build, so that the next run of the suite builds only what changed
 #   Lintian   lintian finds no error and no warning
 #   Metadata  AppStream metadata and desktop entry validate, name what the package holds, and every
 #             place that states the version agrees with the package's
@@ -21,7 +22,7 @@ need() {
 }
 
 if [[ $check == build ]]; then
-    bash "$source_dir/scripts/package.sh" "$dir" || fail "scripts/package.sh"
+    bash "$source_dir/scripts/package.sh" "$dir" "$dir-build" || fail "scripts/package.sh"
     exit 0
 fi
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The window manager's close request during a fade, after a game won on the real window: the program
-# ends at once, with status 0, and the settings file holds what a close from the title would
-# write, the board just won included. Then SIGINT and SIGHUP on the title, each with its own settings,
-# and a save that fails at a quit: the program still ends at once, with status 1, and says which file
-# and why.
+# The window manager's close request during a fade, after a game won on the real window (resumed from its
+# game file one move before the win, and that move played): the program ends at once, with status 0, and
+# the settings file holds what a close from the title would write, the board just won included. Then
+# SIGINT and SIGHUP on the title, each with its own settings, and a save that fails at a quit: the
+# program still ends at once, with status 1, and says which file and why.
 # Usage: close_in_fade.sh GAME PLANNER
 set -u
 planner=$2
@@ -11,16 +11,17 @@ limit_ms=${OLV_QUIT_LIMIT_MS:-1000}
 source "$(dirname "${BASH_SOURCE[0]}")/xgame.sh"
 command -v wmctrl >/dev/null || fail "wmctrl is missing (bash scripts/deps.sh test installs it)"
 
-# 1. A game won at EASY with the hints off on the PARALLEL start, one board won before; the planner
-#    picks the shortest win among the seeds (20 is the shortest of the first 1500).
+# 1. A game at EASY with the hints off on the PARALLEL start, one board won before, one move from the
+#    human's win, worked out with the game's own code: its game file, and the presses that resume it from
+#    the title and play that move.
 mkdir "$work/plan" && cd "$work/plan"
 write_settings 0 0 0 1 1 0 1
-"$planner" easy-win 20 $(seq 1 30) >plan.txt || fail "no plan for a game the human wins"
-echo "plan: $(wc -l <plan.txt) presses"
+"$planner" easy-win $(seq 1 30) >plan.txt || fail "no plan for a game the human wins"
 
 # 2. The win: "YOU WIN!", then "GOT A NEW BOARD!" with the second board won and chosen.
 cd "$work"
 write_settings 0 0 0 1 1 0 1
+cp plan/olvend.game .
 start_game
 play_plan plan/plan.txt 1 "$(wc -l <plan/plan.txt)"
 

@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
-# SIGTERM while the player's own move is being put down, in a game whose computer reply would end it with
-# the player winning a board: the program ends at once, with status 0, no reply is searched
-# or played, and the settings file holds no new board.
+# SIGTERM while the player's own move is being put down, in a game (resumed from its game file) whose
+# computer reply to that move would end it with the player winning a board: the program ends at once,
+# with status 0, no reply is searched or played, and the settings file holds no new board.
 # Usage: sigterm_in_move.sh GAME PLANNER
 set -u
 planner=$2
 limit_ms=${OLV_QUIT_LIMIT_MS:-1000}
 source "$(dirname "${BASH_SOURCE[0]}")/xgame.sh"
 
-# 1. A game at EASY, hints off, that the player wins by the computer's last reply, worked out with the
-#    game's own code; the shortest of the seeds.
+# 1. A game at EASY, hints off, one move from its end: the computer's reply to that move would end it with
+#    the player winning. Worked out with the game's own code: its game file, and the presses that resume
+#    it from the title and play that move.
 mkdir "$work/plan" && cd "$work/plan"
 write_settings 0 0 0 1 0 1 1
 "$planner" winning-reply $(seq 1 60) >plan.txt || fail "no plan for a game won by the computer's reply"
 read -r _ final_x final_y _ < <(grep '^final' plan.txt)
 lines=$(grep -c '^press' plan.txt)
-echo "plan: $lines presses, then ($final_x, $final_y), whose reply ends the game"
+echo "plan: the last press at ($final_x, $final_y), whose reply ends the game"
 
-# 2. Every press but the last, each waited out.
+# 2. The kept game resumed from the title.
 cd "$work"
 write_settings 0 0 0 1 0 1 1
+cp plan/olvend.game .
 start_game
 play_plan plan/plan.txt 1 "$lines"
 

@@ -1,12 +1,8 @@
 # The game in a private X server with openbox, driven by presses, for the quit tests; sourced with the
-# game program as $1. Defines play_plan, expect_end_within, nap and now_us; xtest.sh adds the rest
-# (game, work, fail, start_game, press, click, settings_bytes, settings_of, write_settings, wait_for).
+# game program as $1. Defines play_plan, expect_end_within and now_us; xtest.sh adds the rest (game,
+# work, fail, start_game, press, click, settings_bytes, settings_of, write_settings, wait_for, nap).
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xtest.sh"
-
-# A sleep without a new process: a read that times out on a pipe nobody writes to.
-exec {nap_fd}<> <(:)
-nap() { read -r -t "$1" -u "$nap_fd" || true; }
 
 now_us() { local t=${EPOCHREALTIME/./}; echo $((10#$t)); }
 
@@ -27,15 +23,11 @@ play_plan() {
 # $2 ms with status $4 (0 when not given). Sets end_ms to the time it took.
 expect_end_within() {
     local since=$1 limit_ms=$2 what=$3 expected_status=${4:-0}
-    while alive; do
-        (($(now_us) - since < 5000000)) || break
-        nap 0.002
-    done
+    while alive && (($(now_us) - since <= limit_ms * 1000)); do nap 0.002; done
     end_ms=$((($(now_us) - since) / 1000))
-    alive && fail "the program is still running 5 s after $what"
+    alive && fail "the program is still running $end_ms ms after $what (at most $limit_ms ms)"
     wait "$game_pid"
     local status=$?
     [[ $status == "$expected_status" ]] || fail "the program ended with status $status after $what"
-    ((end_ms <= limit_ms)) || fail "the program took $end_ms ms to end after $what (at most $limit_ms ms)"
     echo "ended $end_ms ms after $what"
 }

@@ -14,7 +14,8 @@
 #   would, and waits until the drag has ended.
 # wm_close: asks the window manager to close the window, as its close button would, and returns once
 #   the window manager has passed the request on to the game (or the game has ended).
-# shot NAME: the window as $work/NAME.png.
+# shot NAME: the window as $work/NAME.png, compressed quickly (zlib level 1, a third of the processor
+#   time of ImageMagick's usual level); shot_quality, ImageMagick's PNG -quality, sets another.
 # board_squares PNG [SCALE]: what each square shows, 64 letters with the rows from the top: B a black
 #   disc, W a white disc, . the board (discs are grey, the cloth green). SCALE is the window's scale.
 # legal_square BOARD COLOUR: the window pixel "X Y" of the first square from the top, row by row, where
@@ -48,8 +49,8 @@ press() {
 
 # The last line is "idle" and follows the last press and key sent: the game has dealt with everything.
 settled() {
-    [[ $(grep -c '^press' "$work/trace") -ge $presses_sent && $(grep -c '^key' "$work/trace") -ge $keys_sent &&
-        $(tail -n 1 "$work/trace") == idle ]]
+    trace_read
+    ((trace_presses >= presses_sent && trace_keys >= keys_sent)) && [[ $trace_last == idle ]]
 }
 
 # Each key once the game has dealt with the one before: a key that came during a wait would be dropped.
@@ -70,14 +71,17 @@ click() {
 }
 
 move_to() {
-    local lines
-    lines=$(wc -l <"$work/trace")
+    trace_read
+    local lines=$trace_count
     xdotool mousemove --window "$window" "$1" "$2"
     wait_for 10 "the game's handling of the move to ($1, $2)" idle_after_line "$lines"
 }
 
 # The trace has grown past line $1 and ends with "idle".
-idle_after_line() { [[ $(wc -l <"$work/trace") -gt $1 && $(tail -n 1 "$work/trace") == idle ]]; }
+idle_after_line() {
+    trace_read
+    ((trace_count > $1)) && [[ $trace_last == idle ]]
+}
 
 start_playing() {
     local s=${1:-1}
@@ -120,7 +124,9 @@ close_passed_on() {
     game_ended || xprop -id "$window" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR
 }
 
-shot() { import -window "$window" -depth 8 "png:$work/$1.png" || fail "no screenshot $1"; }
+shot() {
+    import -window "$window" -depth 8 -quality "${shot_quality:-10}" "png:$work/$1.png" || fail "no screenshot $1"
+}
 
 board_squares() {
     local picture=$1 scale=${2:-1} format="" x y
@@ -248,7 +254,7 @@ quit_during() {
     ((steps >= 1 && steps < $2))
 }
 
-# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds; after SECONDS without
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND every 20 ms until it succeeds; after SECONDS without
 #   success the script fails with "WHAT did not happen". Every step that waits for the game waits so,
 #   for the state it needs, never for a fixed time.
 wait_for() {
@@ -257,6 +263,6 @@ wait_for() {
     deadline=$((SECONDS + seconds))
     until "$@"; do
         ((SECONDS < deadline)) || fail "$what did not happen within $seconds s"
-        sleep 0.05
+        nap 0.02
     done
 }

@@ -9,6 +9,11 @@
 #   through the PREFIX command when one is given (e.g. setpriv), its output in
 #   $work/game.log and its trace in $work/trace; sets game_pid and window and returns once the game
 #   waits for events; calls the script's `fail` when no window appears.
+# trace_read: takes in the lines the game has added to its trace since the last call, with the shell's
+#   own reads (no process is started, so a wait can look often): trace_count lines so far, of which
+#   trace_presses begin with "press", trace_keys with "key" and trace_idles are "idle"; trace_last is
+#   the last whole line.
+# nap SECONDS: a pause without a new process.
 
 xsession_pids=()
 
@@ -40,26 +45,26 @@ xsession_start() {
 
 # One attempt: Xvfb on the first free display, answering; then openbox, managing windows on it.
 xsession_try() {
-    local work=$1
+    local work=$1 i
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xsession_pids+=($!)
-    for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
+    for ((i = 0; i < 1500; i++)); do [[ -s $work/display ]] && break; nap 0.02; done
     [[ -s $work/display ]] || { cat "$work/xvfb.log"; missing "Xvfb cannot start"; }
     export DISPLAY=":$(head -1 "$work/display")"
     # The game on this server is an X11 session at scale 1 unless a test asks otherwise.
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY XDG_SESSION_TYPE OLVENDRA_SCALE GDK_SCALE
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    for ((i = 0; i < 200; i++)); do xdpyinfo >/dev/null 2>&1 && break; nap 0.05; done
     xdpyinfo >/dev/null 2>&1 || return 1
     # Borderless reaches the window manager only if it runs before the window is created.
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     local openbox=$!
     xsession_pids+=($openbox)
-    for _ in $(seq 300); do
+    for ((i = 0; i < 600; i++)); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         # Now and then openbox cannot open a display that has just answered; the next attempt can.
         kill -0 "$openbox" 2>/dev/null || { echo "note: openbox ended: $(cat "$work/openbox.log")"; return 1; }
-        sleep 0.1
+        nap 0.05
     done
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
         { echo "note: openbox did not announce itself within 30 s"; return 1; }
@@ -71,13 +76,13 @@ xsession_try() {
 # until one is managed: shown, and given WM_STATE Normal, which only a window manager sets. A probe
 # that the window manager missed stays unmapped; the next one, mapped later, is not missed.
 xsession_wm_manages() {
-    local probe id attempt
+    local probe id attempt i
     for attempt in 1 2 3 4 5; do
         xev -name "olvendra-probe-$attempt" -geometry 8x8+0+0 >/dev/null 2>&1 &
         probe=$!
         xsession_pids+=($probe)
-        for _ in $(seq 20); do
-            sleep 0.1
+        for ((i = 0; i < 40; i++)); do
+            nap 0.05
             id=$(xdotool search --name "^olvendra-probe-$attempt\$" 2>/dev/null | head -1)
             [[ -n $id ]] || continue
             xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
@@ -110,22 +115,62 @@ xsession_stop() {
     xsession_pids=()
 }
 
+# A pause is a read that times out on a pipe nobody writes to.
+exec {nap_fd}<> <(:)
+nap() { read -r -t "$1" -u "$nap_fd" || true; }
+
+# Polled every 20 ms: xdotool's own --sync looks only every half second. --all: the window of this
+# process only (without it xdotool matches either condition).
 game_window() {
-    timeout 30 xdotool search --sync --onlyvisible --all --pid "$1" --name '^Olvendra$' | head -1
+    local id="" deadline=$((SECONDS + 30))
+    until read -r id < <(xdotool search --onlyvisible --all --pid "$1" --name '^Olvendra$' 2>/dev/null); do
+        ((SECONDS < deadline)) || return 0
+        nap 0.02
+    done
+    echo "$id"
+}
+
+trace_fd=""
+trace_open() {
+    [[ -n $trace_fd ]] && exec {trace_fd}<&-
+    exec {trace_fd}<"$work/trace"
+    trace_count=0 trace_presses=0 trace_keys=0 trace_idles=0 trace_last="" trace_carry=""
+}
+
+# A line the game has only half written yet is kept until the rest comes.
+trace_read() {
+    local line
+    while IFS= read -r line <&"$trace_fd"; do
+        line=$trace_carry$line
+        trace_carry=""
+        trace_count=$((trace_count + 1))
+        case $line in
+        press*) trace_presses=$((trace_presses + 1)) ;;
+        key*) trace_keys=$((trace_keys + 1)) ;;
+        idle) trace_idles=$((trace_idles + 1)) ;;
+        esac
+        trace_last=$line
+    done
+    trace_carry+=$line
 }
 
 # The game writes its steps to $work/trace (press, sleep, drag, idle, quit; see app/Trace.h). A fresh
-# trace for each start; the game is ready once it first waits for events.
+# trace for each start; the game is ready once it first waits for events, which it does only after it
+# has shown its window.
 start_game() {
     : >"$work/trace"
+    trace_open
     presses_sent=0
     keys_sent=0
     OLVENDRA_TRACE=$work/trace SDL_AUDIODRIVER=dummy "$@" "$game" >"$work/game.log" 2>&1 &
     game_pid=$!
     xsession_pids+=($game_pid)
+    local deadline=$((SECONDS + 30))
+    until trace_read && ((trace_idles > 0)); do
+        game_ended && fail "the game ended before it waited for events"
+        ((SECONDS < deadline)) || fail "the game did not wait for events within 30 s"
+        nap 0.02
+    done
     window=$(game_window "$game_pid")
     [[ -n $window ]] || fail "no window named Olvendra appeared"
-    local _
-    for _ in $(seq 600); do grep -q '^idle$' "$work/trace" && return 0; sleep 0.05; done
-    fail "the game showed its window but never waited for events"
 }

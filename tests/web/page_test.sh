@@ -7,7 +7,7 @@
 # an option's sound, a game's first move and the computer's reply against the engine, a stepped option
 # across a reload, a key dropped during a fade, the end by the title's close box and by Ctrl+Q, damaged
 # stored settings, two pages sharing the settings' lock, and a console without errors throughout; then
-# the same page from a static web server (Python's) in each.
+# the same page from a static web server (Python's) in each. The three browsers run side by side.
 # usage: tests/web/page_test.sh DESKTOP-BUILD-FOLDER   (OLV_WEB_SHOT=FILE.png keeps a screenshot of the game
 #        after the computer's reply, in Chromium; OLV_BROWSERS="chromium firefox" tests only those)
 set -u
@@ -53,33 +53,43 @@ server=$!
 port_of() { port=$(sed -n 's|^Serving HTTP on .* port \([0-9]*\) .*|\1|p' "$work/server.log"); [[ -n $port ]]; }
 wait_for 10 "the web server's start" port_of
 
-# 4. The page in each browser, from disk and from the server.
+# 4. The page in each browser, from disk and from the server, the browsers side by side: most of a run is
+#    spent waiting for the game's animations and messages. Each browser's output goes to a log of its
+#    own, shown whole once it has ended.
 # WebKit's web process crashes now and then (WebKitGTK 2.50, at a press after a reload, not the page's
 # doing as far as could be found): such a run is said to have crashed and is made once more, whole.
 client() {
-    local attempt
+    local attempt log="$work/client-$1.log"
     for attempt in 1 2; do
         OLV_BROWSER=$1 TMPDIR=$work node --experimental-websocket --no-warnings "$root/tests/web/page_client.mjs" \
-            "${@:2}" | tee "$work/client.log"
+            "${@:2}" | tee "$log"
         ((PIPESTATUS[0] == 0)) && return 0
-        grep -q "WebKit's web process crashed" "$work/client.log" || return 1
+        grep -q "WebKit's web process crashed" "$log" || return 1
         echo "note: WebKit's web process crashed; the $2 run is made again"
     done
     return 1
 }
+# browser_runs BROWSER: its runs from disk and from the server; in Chromium also what a screen reader
+# finds: the canvas's role, label and focus, and the live region's sentences (its accessibility tree).
+browser_runs() {
+    local shot=""
+    [[ $1 == chromium ]] && shot=${OLV_WEB_SHOT:-}
+    client "$1" test "$root/build-web/olvendra.html" "$work" "$build/bin/olvendra-engine" ${shot:+"$shot"} &&
+        client "$1" served "http://127.0.0.1:$port/olvendra.html" "$work" &&
+        { [[ $1 != chromium ]] || client chromium words "$root/build-web/olvendra.html"; }
+}
+declare -A runs
 for browser in $browsers; do
-    echo "--- $browser"
-    shot=""
-    [[ $browser == chromium ]] && shot=${OLV_WEB_SHOT:-}
-    client "$browser" test "$root/build-web/olvendra.html" "$work" "$build/bin/olvendra-engine" ${shot:+"$shot"} ||
-        exit 1
-    client "$browser" served "http://127.0.0.1:$port/olvendra.html" "$work" || exit 1
+    browser_runs "$browser" >"$work/$browser.log" 2>&1 &
+    runs[$browser]=$!
 done
-# 5. What a screen reader finds: the canvas's role, label and focus, and the live region's sentences
-#    (Chromium's accessibility tree).
-if [[ " $browsers " == *" chromium "* ]]; then
-    client chromium words "$root/build-web/olvendra.html" || exit 1
-fi
+failed=""
+for browser in $browsers; do
+    wait "${runs[$browser]}" || failed+=" $browser"
+    echo "--- $browser"
+    cat "$work/$browser.log"
+done
+[[ -z $failed ]] || fail "the page failed in:$failed"
 asked=$(grep -o '"GET [^ ]*' "$work/server.log" | sort -u | tr '\n' ' ')
 [[ $asked == '"GET /olvendra.html ' ]] || fail "the page asked the server for: $asked"
 echo PASS
