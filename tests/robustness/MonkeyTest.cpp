@@ -101,11 +101,18 @@ std::string Describe(const Event& e) {
     return text.str();
 }
 
+// The review's exact bound in the monkey's windows. Its hundreds of reviews take every path of the review
+// (exact verdicts, too early for one, a step that changes mid-solve) at 10 empty squares as at 20, in a
+// millisecond each instead of a fifth of a second: at 20 the solver took over half of the monkey's time
+// (seed 8: 8.1 s, at 10: 3.6 s). The solver's own tests abandon long solves.
+constexpr int32_t kMonkeyExactEmpties = 10;
+
 // A game window as the program creates it, on the recording platform, with the settings file the last
 // window left behind.
 struct Window {
     explicit Window(const std::map<std::string, std::vector<uint8_t>>& files) {
         platform.Files = files;
+        form.Review.ExactEmptiesMost = kMonkeyExactEmpties;
         created = form.FormCreate();
     }
     RecordingPlatform platform;
