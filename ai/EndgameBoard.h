@@ -178,7 +178,7 @@ inline uint32_t QuadrantOf(int32_t square) {
 // The discs that `own` turns by playing `square`, the only empty square, against the opponent on all
 // the others. The squares of a diagonal's short line that lie off the board read as the opponent's, but
 // no disc of `own` lies beyond them, so they turn nothing.
-inline int32_t LastFlipCount(uint64_t own, int32_t square) {
+[[gnu::always_inline]] inline int32_t LastFlipCount(uint64_t own, int32_t square) {
     using namespace detail;
     const int32_t x = square >> 3, y = square & 7;
     const auto& count = kLastFlips.count;
@@ -189,7 +189,7 @@ inline int32_t LastFlipCount(uint64_t own, int32_t square) {
 
 // The final disc difference for `own` on a board with one empty square, `square`, `own` to move. A
 // side that has no move there passes; when neither has, the square goes to the winner.
-inline int32_t LastSquareScore(uint64_t own, int32_t square) {
+[[gnu::always_inline]] inline int32_t LastSquareScore(uint64_t own, int32_t square) {
     // Own plays the square and turns nothing: own + 1 against 63 - own.
     const int32_t score = 2 * PopCount(own) - 62;
     const int32_t turned = LastFlipCount(own, square);

@@ -121,6 +121,9 @@ public:
 
     void NewSolve() { ++date_; }
 
+    // Starts loading the position's bucket into the cache, to be asked a little later.
+    void Prefetch(uint64_t own, uint64_t opp) const { __builtin_prefetch(&buckets_[Index(own, opp)]); }
+
     const Entry* Find(uint64_t own, uint64_t opp) const {
         const Bucket& bucket = buckets_[Index(own, opp)];
         for (const Entry& e : bucket.entry) {
@@ -405,8 +408,11 @@ struct EndgameSolver::State {
     // The legal moves with the positions after them and their order of trial: the table's move first,
     // then a move that takes every disc, then the fewest replies left to the opponent (corners counting
     // twice), the most own discs at and beside corners, and the fewest empty squares beside own discs.
-    // The weights make each a tie-break of the one before (36 replies at most in practice).
-    static int32_t ListMoves(uint64_t own, uint64_t opp, uint64_t moves, int32_t tableMove, Move* list) {
+    // The weights make each a tie-break of the one before (36 replies at most in practice). Given the
+    // table, the buckets of the positions after the moves start loading into the cache while the keys
+    // are worked out, ready for the enhanced transposition cut-off and the searches of the moves.
+    static int32_t ListMoves(uint64_t own, uint64_t opp, uint64_t moves, int32_t tableMove, Move* list,
+                             const Table* prefetch = nullptr) {
         int32_t count = 0;
         const uint64_t empty = ~(own | opp);
         for (; moves != 0; moves &= moves - 1) {
@@ -415,6 +421,7 @@ struct EndgameSolver::State {
             const uint64_t turned = FlipsByLines(own, opp, m.bit);
             m.own = opp ^ turned;
             m.opp = own | turned | SquareBit(m.bit);
+            if (prefetch != nullptr) prefetch->Prefetch(m.own, m.opp);
             if (m.bit == tableMove) {
                 m.key = kForcedKey + 1;
             } else if (m.own == 0) {
@@ -495,7 +502,9 @@ struct EndgameSolver::State {
             return -Nws(opp, own, -alpha - 1, count);
         }
         Move list[32];
-        const int32_t n = ListMoves(own, opp, moves, tableMove, list);
+        // The positions after the moves look themselves up in the table unless they go to Shallow.
+        const int32_t n =
+            ListMoves(own, opp, moves, tableMove, list, count > kShallowEmpties + 1 ? &table : nullptr);
         if (count >= kLookAheadEmpties) {
             OrderByLookAhead(list, n, count);
             if (stopped) return 0;
