@@ -1,6 +1,7 @@
 // The test trace of the SDL platform: one line per step, each written with a single write call.
 #include "app/Trace.h"
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@ Trace::Trace() {
     if (path == nullptr || *path == '\0') return;
     fd_ = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd_ < 0) std::fprintf(stderr, "Olvendra: cannot write the trace to %s.\n", path);
+    const int length = std::snprintf(stopPath_, sizeof stopPath_, "%s.stop", path);
+    if (length < 0 || static_cast<size_t>(length) >= sizeof stopPath_) stopPath_[0] = '\0';
 }
 
 Trace::~Trace() {
@@ -33,6 +36,19 @@ void Trace::Key(const char* name) {
 
 void Trace::Sleep(int32_t ms) {
     Line("sleep %d\n", ms);
+    StopIfAsked(ms);
+}
+
+void Trace::StopIfAsked(int32_t ms) {
+    if (fd_ < 0 || stopPath_[0] == '\0') return;
+    const int stop = open(stopPath_, O_RDONLY | O_CLOEXEC);
+    if (stop < 0) return; // nobody asks: one failed open a wait, under the trace only
+    char text[16] = {};
+    const ssize_t got = read(stop, text, sizeof text - 1);
+    close(stop);
+    if (got <= 0 || std::atoi(text) != ms) return;
+    unlink(stopPath_);
+    raise(SIGSTOP);
 }
 
 void Trace::Sound(const char* name) {

@@ -18,7 +18,11 @@ public:
     void Press(int32_t button, int32_t x, int32_t y);
     // "key NAME": a key press (not one repeating by itself) is about to be handled.
     void Key(const char* name);
-    // "sleep MS": a blocking wait begins (none does once the program is asked to end).
+    // "sleep MS": a blocking wait begins (none does once the program is asked to end). When the file
+    // named as the trace with ".stop" added holds the number MS, the file is removed and the program
+    // stops itself (SIGSTOP) right after the line: a test can then act while the game stands still at
+    // the very start of that wait, however busy the machine, which no poll from outside could promise
+    // for a wait of 20 ms.
     void Sleep(int32_t ms);
     // "sound NAME": a sound is started (whether or not a sound device plays it).
     void Sound(const char* name);
@@ -39,7 +43,11 @@ public:
 private:
     void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    // The stop file, when one may be asked for.
+    void StopIfAsked(int32_t ms);
+
     int fd_ = -1;
+    char stopPath_[4096] = {};
     bool sinceIdle_ = true; // the first Idle says that the window is up and waiting
     bool quitSeen_ = false;
 };

@@ -212,35 +212,31 @@ key_and_freeze() {
 after_last() { tac "$work/trace" | sed "/^$1/q" | tac | tail -n +2; }
 
 # freeze_in_wait MS MAX WHAT KIND COMMAND...: runs COMMAND, which the trace shows as a line of KIND (press,
-# key), then stops the game as press_and_freeze does.
+# key), then stops the game as press_and_freeze does. The game stops itself at the start of that wait
+# (the trace's stop file, see app/Trace.h): a poll from here could come too late for a wait of 20 ms on
+# a busy machine.
 freeze_in_wait() {
-    local ms=$1 max=$2 what=$3 kind=$4 line="" carry="" begun=0 trace_fd nap_fd deadline=$((SECONDS + 20))
+    local ms=$1 max=$2 what=$3 kind=$4 begun state deadline=$((SECONDS + 20))
     shift 4
-    # The trace is read with builtins only, from its end as it stood before the action: the poll must be
-    # much quicker than a wait. The pause is a read that times out on a pipe nobody writes to.
-    exec {trace_fd}<"$work/trace" {nap_fd}<> <(:)
-    while IFS= read -r line <&"$trace_fd"; do :; done
-    carry=$line
+    echo "$ms" >"$work/trace.stop"
     "$@"
-    while ((SECONDS < deadline)); do
-        if ! IFS= read -r line <&"$trace_fd"; then
-            carry+=$line # half a line at the end of the file: the rest comes with the next read
-            read -r -t 0.002 -u "$nap_fd" || true
-            continue
-        fi
-        line=$carry$line
-        carry=""
-        [[ $line == "sleep $ms" ]] || continue
-        kill -STOP "$game_pid"
-        exec {trace_fd}<&- {nap_fd}<&-
-        # Standing still now, the game has written all it will until thaw.
-        begun=$(after_last "$kind" | grep -c "^sleep $ms\$")
-        ((begun < max)) && ! after_last "$kind" | grep -q '^idle$' ||
-            fail "the game had begun $begun waits of $ms ms (or waited for events) before it could be stopped"
-        return 0
+    until state=$(game_state) && [[ $state == T ]]; do
+        [[ -n $state && $state != Z ]] || fail "the game ended before it began a wait of $ms ms after $what"
+        ((SECONDS < deadline)) || { rm -f "$work/trace.stop"; fail "the game began no wait of $ms ms within 20 s of $what"; }
+        nap 0.005
     done
-    exec {trace_fd}<&- {nap_fd}<&-
-    fail "the game began no wait of $ms ms within 20 s of $what"
+    # Standing still now, the game has written all it will until thaw.
+    begun=$(after_last "$kind" | grep -c "^sleep $ms\$")
+    ((begun < max)) && ! after_last "$kind" | grep -q '^idle$' ||
+        fail "the game had begun $begun waits of $ms ms (or waited for events) before it could be stopped"
+}
+
+# The game's state letter from /proc (T once stopped, Z once ended), or nothing once it is gone.
+game_state() {
+    local stat
+    read -r stat 2>/dev/null <"/proc/$game_pid/stat" || return 0
+    stat=${stat##*) }
+    echo "${stat%% *}"
 }
 
 thaw() { kill -CONT "$game_pid"; }
