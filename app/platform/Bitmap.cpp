@@ -42,12 +42,20 @@ bool ClipCopy(int32_t dstW, int32_t dstH, int32_t& x, int32_t& y, int32_t srcW, 
 void CopyRect(Bitmap& target, int32_t x, int32_t y, const Bitmap& source, int32_t sx, int32_t sy, int32_t w,
               int32_t h) {
     if (!ClipCopy(target.Width, target.Height, x, y, source.Width, source.Height, sx, sy, w, h)) return;
-    const bool sameRowsOverlap = &target == &source;
+    const size_t bytes = static_cast<size_t>(w) * 3;
+    if (&target != &source) {
+        // Two bitmaps never overlap. memcpy, not memmove: under AddressSanitizer memmove is a loop of
+        // single bytes (memcpy the C library's own), and these copies were a third of the sanitizer
+        // run's monkey.
+        for (int32_t j = 0; j < h; ++j)
+            std::memcpy(target.PixelAt(x, y + j), source.PixelAt(sx, sy + j), bytes);
+        return;
+    }
     for (int32_t j = 0; j < h; ++j) {
         // Copying a bitmap onto itself walks rows bottom-up when moving down, so no row is read after
         // it has been written.
-        const int32_t row = (sameRowsOverlap && y > sy) ? h - 1 - j : j;
-        std::memmove(target.PixelAt(x, y + row), source.PixelAt(sx, sy + row), static_cast<size_t>(w) * 3);
+        const int32_t row = y > sy ? h - 1 - j : j;
+        std::memmove(target.PixelAt(x, y + row), source.PixelAt(sx, sy + row), bytes);
     }
 }
 
