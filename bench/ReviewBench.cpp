@@ -21,6 +21,7 @@
 #include "ai/Bitboard.h"
 #include "ai/EndgameSolver.h"
 #include "ai/GameReview.h"
+#include "tests/ai/FForum.h"
 
 namespace olv {
 namespace {
@@ -65,42 +66,33 @@ int32_t RunForum(int32_t count, char** paths) {
     double total = 0;
     int32_t wrong = 0, missed = 0, solved = 0;
     for (int32_t f = 0; f < count; ++f) {
-        std::ifstream file(paths[f]);
-        if (!file) {
-            std::fprintf(stderr, "cannot read %s\n", paths[f]);
+        const std::vector<test::FForumPosition> positions = test::ReadFForum(paths[f], 1);
+        if (positions.empty()) {
+            std::fprintf(stderr, "cannot read %s, or a line of it is not a position with its moves' scores\n",
+                         paths[f]);
             return 2;
         }
         std::printf("%s\n", paths[f]);
-        std::string line;
-        while (std::getline(file, line)) {
-            if (line.size() < 66) continue;
-            uint64_t black = 0, white = 0;
-            for (int32_t k = 0; k < 64; ++k) {
-                const uint64_t bit = SquareBit(BitIndex(k % 8, k / 8));
-                if (line[k] == 'X') black |= bit;
-                if (line[k] == 'O') white |= bit;
-            }
-            const bool blackToMove = line[65] == 'X';
-            const int32_t empties = 64 - PopCount(black | white);
-            const size_t colon = line.find(':');
-            const int32_t expected = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
+        for (const test::FForumPosition& p : positions) {
+            int32_t expected = -64;
+            for (const SolvedMove& m : p.published) expected = std::max(expected, m.Score);
             int32_t score = 0, best = -1;
             const uint64_t nodes = solver.Nodes();
             const double start = ProcessSeconds();
-            solver.Solve(blackToMove ? black : white, blackToMove ? white : black, score, best);
+            solver.Solve(p.own, p.opp, score, best);
             const double seconds = ProcessSeconds() - start;
             total += seconds;
             ++solved;
-            const uint64_t positions = solver.Nodes() - nodes;
+            const uint64_t searched = solver.Nodes() - nodes;
             wrong += score != expected;
             const char* over = "";
             for (const auto& target : kForumTargets) {
-                if (empties <= target.empties && seconds >= target.seconds) over = "  OVER TARGET";
+                if (p.empties <= target.empties && seconds >= target.seconds) over = "  OVER TARGET";
             }
             missed += *over != 0;
             std::printf("#%-2d %2d empties  %8.3f s  %11llu positions  %6.2f M/s  score %+d (file %+d)%s%s\n",
-                        solved, empties, seconds, static_cast<unsigned long long>(positions),
-                        static_cast<double>(positions) / std::max(seconds, 1e-9) * 1e-6, score, expected,
+                        solved, p.empties, seconds, static_cast<unsigned long long>(searched),
+                        static_cast<double>(searched) / std::max(seconds, 1e-9) * 1e-6, score, expected,
                         score == expected ? "" : "  WRONG", over);
         }
     }
