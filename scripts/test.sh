@@ -4,8 +4,8 @@
 # add nothing to, labelled plain-only). Each stage prints a heading; the builds' own output goes to a log
 # in their folder that is shown when a build fails. Last, the game as one web page in Chromium, Firefox
 # and WebKit. The fuzz, sanitizer and web builds are made at a lower
-# priority while the first suite runs: its real-window tests mostly wait for the game's animations and
-# leave the processors free.
+# priority from the start: the normal build leaves a processor idle at times, and the first suite's
+# real-window tests mostly wait for the game's animations.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -51,11 +51,9 @@ bash "$root/scripts/deps.sh" test
 echo "all packages present"
 
 # 2. The normal build and the whole suite; meanwhile, at a lower priority, the fuzz, sanitizer and web
-#    builds, each leaving its status in FOLDER.status.
+#    builds, each leaving its status in FOLDER.status. They start with the normal build: it leaves a
+#    processor idle at times (its generated files, its links), which they take.
 stage 2 "build and the whole test suite"
-status=0
-build "$root/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=$?
-built "$root/build" "$status"
 rm -f "$root/build-fuzz.status" "$root/build-asan.status" "$root/build-web.status"
 set -m # a process group of their own, so that an early end of this script ends them too
 (
@@ -78,6 +76,9 @@ set -m # a process group of their own, so that an early end of this script ends 
 later_builds=$!
 set +m
 trap 'kill -- -$later_builds 2>/dev/null || true' EXIT
+status=0
+build "$root/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=$?
+built "$root/build" "$status"
 suite "$root/build"
 
 # wait_for_build FOLDER: until the background build of FOLDER has ended; then as built.
