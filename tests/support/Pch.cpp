@@ -1,0 +1,1 @@
+// Only there to compile the tests' precompiled header (tests/CMakeLists.txt).
