@@ -94,6 +94,18 @@ void GameCore::PutDisc(int32_t x, int32_t y) {
     Turn ^= 1;
 }
 
+int32_t GameCore::PlayOnRules(int32_t x, int32_t y) {
+    AnimateFlips = 0;
+    MoveRecord record;
+    InitMove(record, x, y);
+    FlipAll(record);
+    PutDisc(x, y);
+    (Turn == 0 ? WhiteLastX : BlackLastX) = x;
+    (Turn == 0 ? WhiteLastY : BlackLastY) = y;
+    ++MoveCount;
+    return record.FlipCount;
+}
+
 void GameCore::UndoMove(const MoveRecord& record) {
     for (int32_t i = 0; record.Flipped[i] != -1; ++i) {
         const int32_t code = record.Flipped[i];

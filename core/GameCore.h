@@ -67,6 +67,10 @@ public:
     void FlipAll(MoveRecord& record);
     void FlipLine(MoveRecord& record, int32_t dx, int32_t dy);
     void PutDisc(int32_t x, int32_t y);
+    // The mover plays (x, y) on the rules alone, as a move of the game leaves the position: the discs
+    // turned, the disc put down, the mover's last move noted and the move counted; nothing animated and
+    // no pass made for the next side. Returns the number of discs turned.
+    int32_t PlayOnRules(int32_t x, int32_t y);
     void UndoMove(const MoveRecord& record);
     int32_t CountDiscs(int32_t value) const;
 

@@ -130,13 +130,7 @@ bool ReplayRecord(ComputerPlayer& game, const std::vector<int32_t>& moves, std::
         // 3. The computer deepens its search for the endgame before its move, as in play.
         if (game.Mode != 2 && game.Turn == computerTurn) game.SearchDepth = game.RootDepth();
         history.push_back(GamePosition::Of(game));
-        MoveRecord record;
-        GameCore::InitMove(record, x, y);
-        game.FlipAll(record);
-        game.PutDisc(x, y);
-        (game.Turn == 0 ? game.WhiteLastX : game.BlackLastX) = x;
-        (game.Turn == 0 ? game.WhiteLastY : game.BlackLastY) = y;
-        ++game.MoveCount;
+        game.PlayOnRules(x, y);
         // 4. A side without a legal square passes; when neither has one the game is over.
         if (!game.SideCanMove()) {
             game.Turn ^= 1;

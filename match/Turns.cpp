@@ -27,15 +27,7 @@ const char* StartText(const TForm1& form) {
 // the game itself is not touched.
 GameCore PositionAfter(const GameCore& game, int32_t x, int32_t y, int32_t& turned) {
     GameCore after = game;
-    after.AnimateFlips = 0;
-    MoveRecord record;
-    GameCore::InitMove(record, x, y);
-    after.FlipAll(record);
-    after.PutDisc(x, y);
-    (after.Turn == 0 ? after.WhiteLastX : after.BlackLastX) = x;
-    (after.Turn == 0 ? after.WhiteLastY : after.BlackLastY) = y;
-    ++after.MoveCount;
-    turned = record.FlipCount;
+    turned = after.PlayOnRules(x, y);
     return after;
 }
 

@@ -76,7 +76,6 @@ bool ReplayGame(const std::string& line, GameCore& game, std::string& badMove) {
     game.ResetBoard();
     std::istringstream moves(line.substr(0, line.find('|')));
     std::string move;
-    MoveRecord record;
     while (moves >> move) {
         int32_t x = 0, y = 0;
         const size_t comma = move.find(',');
@@ -90,10 +89,7 @@ bool ReplayGame(const std::string& line, GameCore& game, std::string& badMove) {
             badMove = move;
             return false;
         }
-        GameCore::InitMove(record, x, y);
-        game.FlipAll(record);
-        game.PutDisc(x, y);
-        ++game.MoveCount;
+        game.PlayOnRules(x, y);
     }
     return true;
 }
