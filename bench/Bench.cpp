@@ -8,27 +8,21 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
-
 #include "ai/Bitboard.h"
 #include "ai/BitboardSearch.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/ExactSearch.h"
 #include "bench/BenchPositions.h"
 #include "bench/DispatchHook.h"
+#include "bench/Timing.h"
 #include "tests/ai/Positions.h"
 #include "tools/engine/EngineCommands.h"
 
 namespace olv {
 namespace {
 
-// Times are the CPU time of this thread: on a machine shared with other work, the time the thread
-// waits for a processor would otherwise count as search time.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+// Times are the CPU time of this thread (bench/Timing.h).
+using bench::ThreadSeconds;
 
 // What the game throws to leave a search when the program is asked to end.
 struct Abandoned {};

@@ -16,22 +16,18 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <time.h>
 
 #include "ai/Bitboard.h"
 #include "ai/EndgameSolver.h"
 #include "ai/GameReview.h"
+#include "bench/Timing.h"
 #include "tests/ai/FForum.h"
 
 namespace olv {
 namespace {
 
-// The CPU time of this thread, as the other benches: other work on a shared machine does not count.
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+using bench::ProcessSeconds;
+using bench::ThreadSeconds;
 
 // The furthest from the end the games' sweep goes, and the time after which a game's sweep stops.
 constexpr int32_t kSweepEmpties = 24;
@@ -49,12 +45,6 @@ constexpr struct {
     double seconds;
 } kForumTargets[] = {{20, 0.5}, {24, 5.0}};
 constexpr long kPeakKilobytesMost = 100 * 1024;
-
-double ProcessSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // Each position of the files solved, numbered on from the first file's first (#1 when the files are given
 // in order): its time, positions a second and whether the score is the file's best. The time is the whole
@@ -123,11 +113,7 @@ bool GameOf(const std::string& line, std::vector<GamePosition>& history, std::ve
         if (!game.CanPlace(x, y)) return false;
         history.push_back(GamePosition::Of(game));
         moves.push_back(SquareCode(x, y));
-        MoveRecord record;
-        GameCore::InitMove(record, x, y);
-        game.FlipAll(record);
-        game.PutDisc(x, y);
-        ++game.MoveCount;
+        game.PlayOnRules(x, y);
     }
     return true;
 }

@@ -1,5 +1,7 @@
-// Wall-clock timing of a step repeated many times, for the benchmarks that measure the platform: the
-// X server's or the disk's share of a step counts too, so it is wall time, not CPU time.
+// Clocks for the benchmarks. Wall-clock timing of a step repeated many times, for those that measure the
+// platform: the X server's or the disk's share of a step counts too, so it is wall time. CPU time, for
+// those that measure the search and the solver: on a machine shared with other work, the time a thread
+// waits for a processor would otherwise count as the search's.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +14,20 @@ inline double NowMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// The CPU time of the calling thread, in seconds.
+inline double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The CPU time of the whole process, every thread, in seconds.
+inline double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 struct Timing {
