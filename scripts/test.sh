@@ -64,8 +64,8 @@ set -m # a process group of their own, so that an early end of this script ends 
     echo "$status" >"$root/build-fuzz.status"
     status=0
     # -O1 and line tables only: the sanitizers' reports keep their file and line, and the build, the
-    # longest of the run, takes about half the compiler's time of -O2 -g.
-    build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON \
+    # longest of the run, takes about half the compiler's time of -O2 -g. No test runs the benchmarks.
+    build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_BENCH=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" || status=$?
     echo "$status" >"$root/build-asan.status"
     status=0
