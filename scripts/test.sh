@@ -3,9 +3,11 @@
 # settings and game file fuzz targets, and the suite again under the sanitizers (all of it but what they
 # add nothing to, labelled plain-only). Each stage prints a heading; the builds' own output goes to a log
 # in their folder that is shown when a build fails. Last, the game as one web page in Chromium, Firefox
-# and WebKit. The fuzz, sanitizer and web builds are made at a lower
-# priority from the start: the normal build leaves a processor idle at times, and the first suite's
-# real-window tests mostly wait for the game's animations.
+# and WebKit. The fuzz, sanitizer and web builds are made at a lower priority from the start: the normal
+# build leaves a processor idle at times, and the first suite's real-window tests mostly wait for the
+# game's animations. The page's test runs as soon as the page and the normal build are there, for the
+# same reason: its browsers mostly wait too (a third of two processors, measured); its output is shown
+# in the last stage.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -50,12 +52,14 @@ stage 1 "packages"
 bash "$root/scripts/deps.sh" test
 echo "all packages present"
 
-# 2. The normal build and the whole suite; meanwhile, at a lower priority, the fuzz, sanitizer and web
-#    builds, each leaving its status in FOLDER.status. They start with the normal build: it leaves a
-#    processor idle at times (its generated files, its links), which they take.
+# 2. The normal build and the whole suite; meanwhile, at a lower priority, the fuzz and sanitizer builds
+#    one after the other, and beside them the web build and then the page's test, each leaving its
+#    status in FOLDER.status. They start with the normal build: it leaves a processor idle at times (its
+#    generated files, its links), which they take.
 stage 2 "build and the whole test suite"
-rm -f "$root/build-fuzz.status" "$root/build-asan.status" "$root/build-web.status"
-set -m # a process group of their own, so that an early end of this script ends them too
+rm -f "$root"/build{,-fuzz,-asan,-web,-web/page-test}.status
+script=$$
+set -m # process groups of their own, so that an early end of this script ends them too
 (
     renice -n 10 "$BASHPID" >/dev/null
     status=0
@@ -68,33 +72,52 @@ set -m # a process group of their own, so that an early end of this script ends 
     build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_BENCH=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" || status=$?
     echo "$status" >"$root/build-asan.status"
+) &
+sanitizer_builds=$!
+(
+    renice -n 10 "$BASHPID" >/dev/null
     status=0
     mkdir -p "$root/build-web"
     bash "$root/scripts/web.sh" >"$root/build-web/build-all.log" 2>&1 || status=$?
     echo "$status" >"$root/build-web.status"
+    [[ $status == 0 ]] || exit 0
+    # The page's test builds two of the desktop's tools in build/: not while the normal build runs there.
+    while [[ ! -s $root/build.status ]]; do
+        kill -0 "$script" 2>/dev/null || exit 0
+        sleep 1
+    done
+    status=0
+    bash "$root/tests/web/page_test.sh" "$root/build" >"$root/build-web/page-test.log" 2>&1 || status=$?
+    echo "$status" >"$root/build-web/page-test.status"
 ) &
-later_builds=$!
+page_run=$!
 set +m
-trap 'kill -- -$later_builds 2>/dev/null || true' EXIT
+trap 'kill -- -$sanitizer_builds -$page_run 2>/dev/null || true' EXIT
 status=0
 build "$root/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=$?
 built "$root/build" "$status"
+echo 0 >"$root/build.status"
 suite "$root/build"
 
-# wait_for_build FOLDER: until the background build of FOLDER has ended; then as built.
-wait_for_build() {
-    while [[ ! -s $1.status ]]; do
-        kill -0 "$later_builds" 2>/dev/null || [[ -s $1.status ]] ||
-            { echo "The builds in the background ended before $1 was built" >&2; exit 1; }
+# wait_for FILE PID: until FILE holds the status that the background job PID leaves there.
+wait_for() {
+    while [[ ! -s $1 ]]; do
+        kill -0 "$2" 2>/dev/null || [[ -s $1 ]] ||
+            { echo "The work in the background ended before it wrote $1" >&2; exit 1; }
         sleep 1
     done
+}
+
+# wait_for_build FOLDER PID: until the background build of FOLDER has ended; then as built.
+wait_for_build() {
+    wait_for "$1.status" "$2"
     built "$1" "$(cat "$1.status")"
 }
 
 # 3. The readers of outside input under libFuzzer (clang), each for 200,000 inputs or 30 s from its seed
 #    files: the settings file, then the game file and pasted records.
 stage 3 "the settings file and game file fuzz targets"
-wait_for_build "$root/build-fuzz"
+wait_for_build "$root/build-fuzz" "$sanitizer_builds"
 # fuzz TARGET SEEDS: runs the target from a corpus of its own; its output goes to build-fuzz/TARGET.log.
 fuzz() {
     local corpus="$root/build-fuzz/corpus-$1" log="$root/build-fuzz/$1.log"
@@ -117,14 +140,18 @@ echo "no failure"
 #    system libraries keep until exit under the real X11 window (see tests/support/lsan.supp); none of
 #    the game's own.
 stage 4 "the test suite under the sanitizers"
-wait_for_build "$root/build-asan"
+wait_for_build "$root/build-asan" "$sanitizer_builds"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/tests/support/lsan.supp" suite "$root/build-asan" -LE plain-only
 
-# 5. The game as one web page, built from the sources and played in Chromium, Firefox and WebKit.
+# 5. The game as one web page, built from the sources and played in Chromium, Firefox and WebKit: the
+#    test ran in the background; here it is waited for and its output shown.
 stage 5 "the web page in Chromium, Firefox and WebKit"
-wait_for_build "$root/build-web"
-bash "$root/tests/web/page_test.sh" "$root/build"
+wait_for_build "$root/build-web" "$page_run"
+wait_for "$root/build-web/page-test.status" "$page_run"
+cat "$root/build-web/page-test.log"
+[[ $(cat "$root/build-web/page-test.status") == 0 ]] ||
+    { echo "The page's test failed; its whole output is above and in build-web/page-test.log" >&2; exit 1; }
 
 printf '\nall stages took %d:%02d\n' $((SECONDS / 60)) $((SECONDS % 60))
 printf 'stages: %d passed, 0 failed\n' "$stages"
