@@ -29,7 +29,7 @@ struct Range {
     int32_t first, last;
 };
 
-// For the tests' names in ctest's list: "#20-#30" rather than the bytes of the struct.
+// For GoogleTest's messages: "#20-#30" rather than the bytes of the struct.
 void PrintTo(const Range& range, std::ostream* out) {
     *out << "#" << range.first << "-#" << range.last;
 }
