@@ -81,7 +81,7 @@ void TForm1::DrawSprite(Canvas canvas, int32_t x, int32_t y, int32_t width, int3
         uint8_t* to = scratch.ScanLine(j);
         for (int32_t i = 0; i < 3 * width; i += 3) {
             // Byte by byte rather than a 3-byte memcpy, which AddressSanitizer turns into a checked call
-            // per pixel: a third of the sanitized monkey's time.
+            // per pixel: a quarter of the sanitized monkey's time.
             const uint8_t* pixel = IsKeyColour(from + i) ? behind + i : from + i;
             to[i] = pixel[0];
             to[i + 1] = pixel[1];

@@ -99,8 +99,8 @@ built "$root/build" "$status"
 echo 0 >"$root/build.status"
 suite "$root/build"
 
-# wait_for FILE PID: until FILE holds the status that the background job PID leaves there.
-wait_for() {
+# wait_for_status FILE PID: until FILE holds the status that the background job PID leaves there.
+wait_for_status() {
     while [[ ! -s $1 ]]; do
         kill -0 "$2" 2>/dev/null || [[ -s $1 ]] ||
             { echo "The work in the background ended before it wrote $1" >&2; exit 1; }
@@ -110,7 +110,7 @@ wait_for() {
 
 # wait_for_build FOLDER PID: until the background build of FOLDER has ended; then as built.
 wait_for_build() {
-    wait_for "$1.status" "$2"
+    wait_for_status "$1.status" "$2"
     built "$1" "$(cat "$1.status")"
 }
 
@@ -148,7 +148,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 #    test ran in the background; here it is waited for and its output shown.
 stage 5 "the web page in Chromium, Firefox and WebKit"
 wait_for_build "$root/build-web" "$page_run"
-wait_for "$root/build-web/page-test.status" "$page_run"
+wait_for_status "$root/build-web/page-test.status" "$page_run"
 cat "$root/build-web/page-test.log"
 [[ $(cat "$root/build-web/page-test.status") == 0 ]] ||
     { echo "The page's test failed; its whole output is above and in build-web/page-test.log" >&2; exit 1; }
