@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "ai/Bitboard.h"
@@ -97,6 +100,11 @@ void PickNext(Move* list, int32_t i, int32_t count) {
     std::swap(list[i], list[best]);
 }
 
+} // namespace
+
+// The solver's state holds these two, so they are named.
+namespace endgame {
+
 // The transposition table: for a position, bounds of its exact score and the best square found.
 // Bounds hold whatever search found them, so the entries of earlier solves stay good; they are only
 // replaced first.
@@ -117,7 +125,15 @@ public:
     // solves, up to 26 empty squares; the page's memory holds 16 MB as well as the desktop's.
     static constexpr int32_t kBits = 18;
 
-    Table() : buckets_(size_t{1} << kBits) {}
+    // The operating system's zeroed pages, taken as the process touches them: a solve of a few empty
+    // squares, as most of the review's are, touches a few of them, and none is written twice. An entry
+    // of zeros is empty, since no position is without discs.
+    Table() : memory_(std::calloc(kBytes + kAlign, 1), &std::free) {
+        if (memory_ == nullptr) throw std::bad_alloc();
+        void* aligned = memory_.get();
+        size_t room = kBytes + kAlign;
+        buckets_ = static_cast<Bucket*>(std::align(kAlign, kBytes, aligned, room));
+    }
 
     void NewSolve() { ++date_; }
 
@@ -146,11 +162,13 @@ public:
     }
 
 private:
-    struct alignas(64) Bucket {
+    static constexpr size_t kAlign = 64;
+    struct alignas(kAlign) Bucket {
         Entry entry[2];
     };
-    static_assert(sizeof(Bucket) == 64, "a bucket is one line of the cache");
-    static_assert((sizeof(Bucket) << kBits) == EndgameSolver::kTableBytes, "the table is as large as said");
+    static_assert(sizeof(Bucket) == kAlign, "a bucket is one line of the cache");
+    static constexpr size_t kBytes = sizeof(Bucket) << kBits;
+    static_assert(kBytes == EndgameSolver::kTableBytes, "the table is as large as said");
 
     static size_t Index(uint64_t own, uint64_t opp) {
         uint64_t h = own * 0x9E3779B97F4A7C15ULL ^ (opp + (opp >> 31)) * 0xC2B2AE3D27D4EB4FULL;
@@ -176,7 +194,8 @@ private:
         return slot;
     }
 
-    std::vector<Bucket> buckets_;
+    std::unique_ptr<void, decltype(&std::free)> memory_;
+    Bucket* buckets_ = nullptr;
     uint8_t date_ = 0;
 };
 
@@ -230,20 +249,20 @@ private:
     uint32_t parity_ = 0;
 };
 
-} // namespace
+} // namespace endgame
 
 struct EndgameSolver::State {
     Poll poll;
     uint64_t nodes = 0;
     uint64_t nextPoll = kNodesPerPoll;
     bool stopped = false;
-    Table table;
-    EmptySquares empties;
+    endgame::Table table;
+    endgame::EmptySquares empties;
 
     // 1. A solve's start, and its end when the poll says so.
 
     void Begin(uint64_t own, uint64_t opp) {
-        assert((own & opp) == 0);
+        assert((own & opp) == 0 && (own | opp) != 0);
         stopped = false;
         nextPoll = nodes + kNodesPerPoll;
         table.NewSolve();
@@ -384,7 +403,7 @@ struct EndgameSolver::State {
         int32_t best = -kInfinity;
         const uint32_t parity = empties.Parity();
         for (const uint32_t wanted : {parity, ~parity}) {
-            for (int32_t s = empties.First(); !EmptySquares::End(s); s = empties.After(s)) {
+            for (int32_t s = empties.First(); !endgame::EmptySquares::End(s); s = empties.After(s)) {
                 uint64_t turned = 0;
                 if ((wanted & QuadrantOf(s)) == 0 || (Neighbours(s) & opp) == 0 ||
                     (turned = FlipsByLines(own, opp, s)) == 0) {
@@ -412,7 +431,7 @@ struct EndgameSolver::State {
     // table, the buckets of the positions after the moves start loading into the cache while the keys
     // are worked out, ready for the enhanced transposition cut-off and the searches of the moves.
     static int32_t ListMoves(uint64_t own, uint64_t opp, uint64_t moves, int32_t tableMove, Move* list,
-                             const Table* prefetch = nullptr) {
+                             const endgame::Table* prefetch = nullptr) {
         int32_t count = 0;
         const uint64_t empty = ~(own | opp);
         for (; moves != 0; moves &= moves - 1) {
@@ -491,7 +510,7 @@ struct EndgameSolver::State {
         int32_t cut = 0;
         if (StabilityCut(own, opp, alpha, count, cut)) return cut;
         int32_t tableMove = kNoMove;
-        if (const Table::Entry* e = table.Find(own, opp)) {
+        if (const endgame::Table::Entry* e = table.Find(own, opp)) {
             if (e->lower > alpha) return e->lower;
             if (e->upper <= alpha) return e->upper;
             tableMove = e->move;
@@ -512,7 +531,7 @@ struct EndgameSolver::State {
         if (count >= kEtcEmpties) {
             // A move whose position the table already knows to be bad enough for the opponent.
             for (int32_t i = 0; i < n; ++i) {
-                const Table::Entry* e = table.Find(list[i].own, list[i].opp);
+                const endgame::Table::Entry* e = table.Find(list[i].own, list[i].opp);
                 if (e != nullptr && -e->upper > alpha) return -e->upper;
             }
         }
@@ -546,7 +565,7 @@ struct EndgameSolver::State {
         ++nodes;
         const bool tabled = count > kShallowEmpties;
         int32_t tableMove = kNoMove;
-        if (const Table::Entry* e = tabled ? table.Find(own, opp) : nullptr) {
+        if (const endgame::Table::Entry* e = tabled ? table.Find(own, opp) : nullptr) {
             if (bestMove == nullptr) {
                 if (e->lower >= beta || e->lower == e->upper) return e->lower;
                 if (e->upper <= alpha) return e->upper;
