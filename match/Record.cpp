@@ -57,8 +57,6 @@ void ShowRecordMessage(TForm1& form, const std::string& text) {
     form.BackBuffer = frame;
     form.Backdrop = backdrop;
     form.Present();
-    // The menu's lit line is drawn on the window only; Enter still acts on it.
-    if (form.Stage == 1) form.RelightLine();
 }
 
 } // namespace

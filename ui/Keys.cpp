@@ -62,6 +62,9 @@ void TForm1::FormKeyDown(const KeyPress& Key) {
     //    game so far goes onto it.
     if (Key.Ctrl && IsChar(Key, 'v') && Stage >= 0 && Stage <= 2) {
         PasteRecord();
+        // A refused record's message covered the menu's lit line, which is drawn on the window only;
+        // Enter still acts on it.
+        RelightLine();
         return;
     }
     if (Key.Ctrl && IsChar(Key, 'c') && (Stage == 2 || Stage == -1)) {

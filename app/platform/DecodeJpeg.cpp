@@ -5,12 +5,10 @@
 #include <jpeglib.h>
 
 #include "app/platform/Assets.h"
+#include "app/platform/Bytes.h"
 
 namespace olv {
 namespace {
-
-// Larger pictures than this are taken for damaged headers rather than allocated.
-constexpr JDIMENSION kMaxSide = 8192;
 
 struct ErrorManager {
     jpeg_error_mgr Pub; // first, so libjpeg's pointer to it is a pointer to the whole
@@ -45,7 +43,7 @@ bool Decode(jpeg_decompress_struct& cinfo, ErrorManager& manager, const uint8_t*
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide) {
+    if (cinfo.image_width > kMaxPictureSide || cinfo.image_height > kMaxPictureSide) {
         std::snprintf(manager.Message, sizeof manager.Message, "picture of %ux%u pixels is too large",
                       cinfo.image_width, cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);

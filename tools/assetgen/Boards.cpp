@@ -7,8 +7,6 @@
 namespace olv::assetgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // How far a frame pixel lies inside the frame from the window's edge (outer) or from the playing
 // area 20..339 (inner), and whether that nearest edge faces the light (top or left).
 struct FrameEdges {

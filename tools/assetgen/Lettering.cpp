@@ -8,8 +8,6 @@
 namespace olv::assetgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // A stroke's centre line: a segment, or an arc of a circle between two angles (radians, y down).
 struct Stroke {
     bool IsArc;

@@ -9,6 +9,8 @@
 
 namespace olv::assetgen {
 
+constexpr double kPi = 3.14159265358979323846;
+
 // A colour with channels on the 0..255 scale, kept in floating point until the picture is stored.
 struct Color {
     double R = 0, G = 0, B = 0;

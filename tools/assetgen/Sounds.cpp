@@ -11,7 +11,6 @@
 namespace olv::assetgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int32_t kRate = 22050;
 constexpr int32_t kTuneRate = 11025;
 

@@ -10,8 +10,6 @@
 namespace olv::assetgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 void SetKey(uint8_t* p) {
     p[0] = 0;   // blue
     p[1] = 0;   // green
