@@ -24,9 +24,11 @@ quietly() {
 }
 
 rm -f "$out/host/build.log" "$out/build.log"
-quietly "$out/host" cmake -S "$root/web/host" -B "$out/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Unity builds, a folder's files compiled as one: half the compiler's time of a file at a time.
+quietly "$out/host" cmake -S "$root/web/host" -B "$out/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_UNITY_BUILD=ON
 quietly "$out/host" cmake --build "$out/host" -j"$jobs"
-quietly "$out" emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release \
+quietly "$out" emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \
     -DOLV_HOST_TOOLS="$out/host/bin"
 quietly "$out" cmake --build "$out" -j"$jobs" --target olvendra
 
