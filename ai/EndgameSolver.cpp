@@ -128,7 +128,7 @@ public:
     // The operating system's zeroed pages, taken as the process touches them: a solve of a few empty
     // squares, as most of the review's are, touches a few of them, and none is written twice. An entry
     // of zeros is empty, since no position is without discs.
-    Table() : memory_(std::calloc(kBytes + kAlign, 1), &std::free) {
+    Table() : memory_(std::calloc(kBytes + kAlign, 1)) {
         if (memory_ == nullptr) throw std::bad_alloc();
         void* aligned = memory_.get();
         size_t room = kBytes + kAlign;
@@ -194,7 +194,10 @@ private:
         return slot;
     }
 
-    std::unique_ptr<void, decltype(&std::free)> memory_;
+    struct Free {
+        void operator()(void* memory) const { std::free(memory); }
+    };
+    std::unique_ptr<void, Free> memory_;
     Bucket* buckets_ = nullptr;
     uint8_t date_ = 0;
 };
