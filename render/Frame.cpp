@@ -75,17 +75,20 @@ void TForm1::DrawSprite(Canvas canvas, int32_t x, int32_t y, int32_t width, int3
     }
     // 2. Copy the sheet's rectangle, key-coloured pixels taken from Backdrop at the same window position.
     Bitmap& scratch = SpriteScratch(width, height);
+    //    A row goes in runs of the sheet's pixels and of key-coloured ones, each run copied whole. Copied
+    //    a pixel at a time, their loads and stores, each checked by AddressSanitizer, took a third of the
+    //    sanitized monkey's time.
+    const int32_t rowBytes = 3 * width;
     for (int32_t j = 0; j < height; ++j) {
         const uint8_t* from = source.PixelAt(sourceX, sourceY + j);
         const uint8_t* behind = Backdrop.PixelAt(x, y + j);
         uint8_t* to = scratch.ScanLine(j);
-        for (int32_t i = 0; i < 3 * width; i += 3) {
-            // Byte by byte rather than a 3-byte memcpy, which AddressSanitizer turns into a checked call
-            // per pixel: a quarter of the sanitized monkey's time.
-            const uint8_t* pixel = IsKeyColour(from + i) ? behind + i : from + i;
-            to[i] = pixel[0];
-            to[i + 1] = pixel[1];
-            to[i + 2] = pixel[2];
+        for (int32_t i = 0; i < rowBytes;) {
+            const bool key = IsKeyColour(from + i);
+            int32_t end = i + 3;
+            while (end < rowBytes && IsKeyColour(from + end) == key) end += 3;
+            std::memcpy(to + i, (key ? behind : from) + i, static_cast<size_t>(end - i));
+            i = end;
         }
     }
     // 3. The whole rectangle is replaced: a sprite is opaque, whatever the canvas held before.
