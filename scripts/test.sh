@@ -38,9 +38,10 @@ built() {
     echo "built in $folder"
 }
 
-# The fuzz and sanitizer trees are unity builds: a folder's files compiled as one, in half the compiler's
-# time (the sanitizer tree: 249 processor-seconds became 132), as the package and the page are. build/
-# stays a file at a time, as a developer builds it, so that each file still compiles on its own.
+# build/ and the sanitizer tree are unity builds: a folder's files compiled as one, in half the compiler's
+# time (build/: 247 processor-seconds became 128; the sanitizer tree: 249 became 132), as the package and
+# the page are. The fuzz tree, the game's libraries alone, is built a file at a time, so that each of the
+# game's files is still seen to compile with its own includes.
 unity=(-DCMAKE_UNITY_BUILD=ON)
 
 # suite FOLDER [CTEST-ARGS...]: more tests run at once than there are processors: the real-window tests
@@ -69,7 +70,7 @@ set -m # process groups of their own, so that an early end of this script ends t
     renice -n 10 "$BASHPID" >/dev/null
     status=0
     build "$root/build-fuzz" "olv_settings_fuzz olv_game_fuzz" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DOLV_FUZZ=ON -DBUILD_TESTING=OFF "${unity[@]}" || status=$?
+        -DOLV_FUZZ=ON -DBUILD_TESTING=OFF || status=$?
     echo "$status" >"$root/build-fuzz.status"
     status=0
     # -O1 and line tables only: the sanitizers' reports keep their file and line, and the build, the
@@ -99,7 +100,7 @@ page_run=$!
 set +m
 trap 'kill -- -$sanitizer_builds -$page_run 2>/dev/null || true' EXIT
 status=0
-build "$root/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=$?
+build "$root/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}" || status=$?
 built "$root/build" "$status"
 echo 0 >"$root/build.status"
 suite "$root/build"
