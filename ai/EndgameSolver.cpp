@@ -10,6 +10,13 @@
 #include <new>
 #include <utility>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#if defined(MADV_HUGEPAGE)
+#define OLV_LARGE_PAGES 1
+#endif
+#endif
+
 #include "ai/Bitboard.h"
 #include "ai/EndgameBoard.h"
 
@@ -39,8 +46,9 @@ constexpr uint64_t kNodesPerPoll = 4096;
 constexpr int32_t kShallowEmpties = 7;
 
 // From this many empty squares on, the table is asked about every move's position before any is
-// searched (an enhanced transposition cut-off).
-constexpr int32_t kEtcEmpties = 10;
+// searched (an enhanced transposition cut-off). 9 rather than 10 now that the table sits on large
+// pages: 1 % fewer positions on FForum #20-#39, and #33 3 % quicker (least of seven runs).
+constexpr int32_t kEtcEmpties = 9;
 
 // From this many empty squares on, the moves are ordered by a look-ahead rather than by the replies
 // they leave alone.
@@ -54,6 +62,18 @@ constexpr int32_t kForcedKey = 1 << 29;
 
 // No move: the square of a table entry, or of a position whose side to move passes.
 constexpr int32_t kNoMove = 64;
+
+// The table's start is aligned to a large page where the system has them, to a line of the cache
+// elsewhere.
+#if defined(OLV_LARGE_PAGES)
+constexpr size_t kLargePage = size_t{2} << 20;
+void AskForLargePages(void* at, size_t bytes) {
+    madvise(at, bytes, MADV_HUGEPAGE);
+}
+#else
+constexpr size_t kLargePage = 64;
+void AskForLargePages(void*, size_t) {}
+#endif
 
 // Square x + 8y, as SolvedMove has it, from bit x*8 + y.
 int32_t SquareOfBit(int32_t bit) {
@@ -125,14 +145,22 @@ public:
     // solves, up to 26 empty squares; the page's memory holds 16 MB as well as the desktop's.
     static constexpr int32_t kBits = 18;
 
-    // The operating system's zeroed pages, taken as the process touches them: a solve of a few empty
-    // squares, as most of the review's are, touches a few of them, and none is written twice. An entry
-    // of zeros is empty, since no position is without discs.
-    Table() : memory_(std::calloc(kBytes + kAlign, 1)) {
+    // The operating system's zeroed pages, taken as the process touches them and never written twice.
+    // An entry of zeros is empty, since no position is without discs.
+    //
+    // Nearly every probe of a deep search misses the caches, and with the system's small pages most
+    // also miss the address translation's own cache. On Linux the table asks for 2 MB pages, eight in
+    // all: with kEtcEmpties at 9 instead of 10, FForum #33 takes 3-9 % less time (0.540 s ->
+    // 0.523 s in the review bench, 0.596 s -> 0.535 s alone; least of five and seven runs alternated
+    // with the old build). Any solve soon touches all eight, which costs less than the small pages'
+    // faults did: twenty solvers making one solve of 8 empty squares each took 54 ms, now 14 ms. The
+    // request is a hint; without such pages a short solve touches a few small ones, as before.
+    Table() : memory_(std::calloc(kBytes + kLargePage, 1)) {
         if (memory_ == nullptr) throw std::bad_alloc();
         void* aligned = memory_.get();
-        size_t room = kBytes + kAlign;
-        buckets_ = static_cast<Bucket*>(std::align(kAlign, kBytes, aligned, room));
+        size_t room = kBytes + kLargePage;
+        buckets_ = static_cast<Bucket*>(std::align(kLargePage, kBytes, aligned, room));
+        AskForLargePages(buckets_, kBytes);
     }
 
     void NewSolve() { ++date_; }
