@@ -150,11 +150,12 @@ public:
     //
     // Nearly every probe of a deep search misses the caches, and with the system's small pages most
     // also miss the address translation's own cache. On Linux the table asks for 2 MB pages, eight in
-    // all: with kEtcEmpties at 9 instead of 10, FForum #33 takes 3-9 % less time (0.540 s ->
-    // 0.523 s in the review bench, 0.596 s -> 0.535 s alone; least of five and seven runs alternated
-    // with the old build). Any solve soon touches all eight, which costs less than the small pages'
-    // faults did: twenty solvers making one solve of 8 empty squares each took 54 ms, now 14 ms. The
-    // request is a hint; without such pages a short solve touches a few small ones, as before.
+    // all. With kEtcEmpties at 9 instead of 10, FForum #33 solved alone in a new process took
+    // 0.516 s, now 0.477 s; in the review bench, after thirteen other positions, 1-3 % less (least of
+    // seven runs, alternated with the old build). Any solve soon touches all eight pages, which costs
+    // less than the small pages' faults did: twenty solvers making one solve of 8 empty squares each
+    // took 54 ms, now 14 ms. The request is a hint; without such pages a short solve touches a few
+    // small ones, as before.
     Table() : memory_(std::calloc(kBytes + kLargePage, 1)) {
         if (memory_ == nullptr) throw std::bad_alloc();
         void* aligned = memory_.get();
