@@ -66,12 +66,12 @@ constexpr int32_t kNoMove = 64;
 // The table's start is aligned to a large page where the system has them, to a line of the cache
 // elsewhere.
 #if defined(OLV_LARGE_PAGES)
-constexpr size_t kLargePage = size_t{2} << 20;
+constexpr size_t kTableAlign = size_t{2} << 20;
 void AskForLargePages(void* at, size_t bytes) {
     madvise(at, bytes, MADV_HUGEPAGE);
 }
 #else
-constexpr size_t kLargePage = 64;
+constexpr size_t kTableAlign = 64;
 void AskForLargePages(void*, size_t) {}
 #endif
 
@@ -156,11 +156,11 @@ public:
     // less than the small pages' faults did: twenty solvers making one solve of 8 empty squares each
     // took 54 ms, now 14 ms. The request is a hint; without such pages a short solve touches a few
     // small ones, as before.
-    Table() : memory_(std::calloc(kBytes + kLargePage, 1)) {
+    Table() : memory_(std::calloc(kBytes + kTableAlign, 1)) {
         if (memory_ == nullptr) throw std::bad_alloc();
         void* aligned = memory_.get();
-        size_t room = kBytes + kLargePage;
-        buckets_ = static_cast<Bucket*>(std::align(kLargePage, kBytes, aligned, room));
+        size_t room = kBytes + kTableAlign;
+        buckets_ = static_cast<Bucket*>(std::align(kTableAlign, kBytes, aligned, room));
         AskForLargePages(buckets_, kBytes);
     }
 
