@@ -1,6 +1,7 @@
 // The exact endgame solver: null-window searches to the end of the game on bitboards, driven towards
-// the score from a first guess (MTD(f)), with a transposition table, fastest-first move ordering,
-// enhanced transposition and stability cut-offs, and code of its own for the last few empty squares.
+// the score from a first guess (MTD(f)), with a transposition table, moves ordered by learned patterns
+// near the root and fastest first below, enhanced transposition and stability cut-offs, and code of
+// its own for the last few empty squares.
 #include "ai/EndgameSolver.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "ai/Bitboard.h"
 #include "ai/EndgameBoard.h"
+#include "ai/PatternGuess.h"
 
 namespace olv {
 
@@ -289,6 +291,7 @@ struct EndgameSolver::State {
     uint64_t nextPoll = kNodesPerPoll;
     bool stopped = false;
     endgame::Table table;
+    const int16_t* patternWeights = endgame::PatternWeights();
     endgame::EmptySquares empties;
 
     // 1. A solve's start, and its end when the poll says so.
@@ -487,15 +490,18 @@ struct EndgameSolver::State {
         return count;
     }
 
-    // A guess at how good a position is for its side to move, to order moves by near the root: its
-    // legal moves (corners counting twice), its discs at and beside corners against the opponent's,
-    // and the empty squares beside the opponent's discs, where it may move later. Weights tuned on
-    // positions of 20 and 22 empty squares from the WTHOR games.
-    static int32_t Guess(uint64_t own, uint64_t opp, uint64_t moves) {
+    // A guess at how good a position is for its side to move, to order moves by near the root: the
+    // final disc difference that its patterns promise (in sixteenths of a disc), and for speed its legal
+    // moves (corners counting twice), its discs at and beside corners against the opponent's, and the
+    // empty squares beside the opponent's discs, where it may move later. Against that second part
+    // alone (which looked five moves ahead from 20 empty squares on), 11 to 24 % fewer positions:
+    // FForum #20-#39 218.5 M -> 166.5 M (#33 18.6 M -> 11.8 M), and 10.8, 16.6 and 23.2 % fewer on
+    // positions of 20 and 22 empty squares from other self-played games and from WTHOR games.
+    int32_t Guess(uint64_t own, uint64_t opp, uint64_t moves) const {
         const int32_t mobility = PopCount(moves) + PopCount(moves & endgame::kCorners);
         const int32_t corners = CornerStability(own) - CornerStability(opp);
         const int32_t room = PopCount(PotentialMoves(opp, ~(own | opp)));
-        return 16 * mobility + 16 * corners + 4 * room;
+        return endgame::PatternGuess(own, opp, patternWeights) + 16 * mobility + 16 * corners + 4 * room;
     }
 
     // The guess `depth` moves ahead by alpha-beta; a finished game counts for more than any guess.
@@ -519,18 +525,19 @@ struct EndgameSolver::State {
         return best;
     }
 
-    // Orders the moves by a look-ahead of three moves, five from 20 empty squares on, the fastest-first
-    // key breaking ties: with many empty squares the few positions searched so pay for themselves many
-    // times over (a quarter fewer positions on the test set and on the WTHOR positions, measured). The
-    // guess counts the mobility of the side to move, so a look-ahead ending with the opponent to move
-    // (an even number of moves) orders worse.
-    void OrderByLookAhead(Move* list, int32_t n, int32_t count) {
-        const int32_t depth = count >= 20 ? 4 : 2;
+    // Orders the moves by a look-ahead of three moves (the move, a reply and an answer, alpha-beta on
+    // the guess), each reply left to the opponent counting as two discs against the move besides:
+    // fastest first still pays where the guess is unsure. An even number of moves would end with the
+    // opponent to move, whose mobility the guess counts as its own, and orders worse.
+    void OrderByLookAhead(Move* list, int32_t n) {
+        constexpr int32_t kDepth = 2;
+        constexpr int32_t kPerReply = 2 * 16;
         for (int32_t i = 0; i < n && !Stopping(); ++i) {
             if (list[i].key >= kForcedKey) continue;
-            const int32_t value = -LookAhead(list[i].own, list[i].opp, depth, -kInfinity * kFinishedWeight,
+            const int32_t value = -LookAhead(list[i].own, list[i].opp, kDepth, -kInfinity * kFinishedWeight,
                                              kInfinity * kFinishedWeight);
-            list[i].key = value * 64 + (list[i].key >> 12);
+            const int32_t replies = 36 - (list[i].key >> 12);
+            list[i].key = 64 * (value - kPerReply * replies);
         }
     }
 
@@ -557,7 +564,7 @@ struct EndgameSolver::State {
         const int32_t n =
             ListMoves(own, opp, moves, tableMove, list, count > kShallowEmpties + 1 ? &table : nullptr);
         if (count >= kLookAheadEmpties) {
-            OrderByLookAhead(list, n, count);
+            OrderByLookAhead(list, n);
             if (stopped) return 0;
         }
         if (count >= kEtcEmpties) {
@@ -612,7 +619,7 @@ struct EndgameSolver::State {
         Move list[32];
         const int32_t n = ListMoves(own, opp, moves, tableMove, list);
         if (count >= kLookAheadEmpties) {
-            OrderByLookAhead(list, n, count);
+            OrderByLookAhead(list, n);
             if (stopped) return 0;
         }
         const int32_t low = alpha;
