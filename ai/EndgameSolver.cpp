@@ -491,12 +491,13 @@ struct EndgameSolver::State {
     }
 
     // A guess at how good a position is for its side to move, to order moves by near the root: the
-    // final disc difference that its patterns promise (in sixteenths of a disc), and for speed its legal
-    // moves (corners counting twice), its discs at and beside corners against the opponent's, and the
-    // empty squares beside the opponent's discs, where it may move later. Against that second part
-    // alone (which looked five moves ahead from 20 empty squares on), 11 to 24 % fewer positions:
-    // FForum #20-#39 218.5 M -> 166.5 M (#33 18.6 M -> 11.8 M), and 10.8, 16.6 and 23.2 % fewer on
-    // positions of 20 and 22 empty squares from other self-played games and from WTHOR games.
+    // final disc difference that its patterns promise (in sixteenths of a disc), and, since fewer moves
+    // make a quicker search, its legal moves (corners counting twice), its discs at and beside corners
+    // against the opponent's, and the empty squares beside the opponent's discs, where it may move
+    // later. Against that second part alone (which looked five moves ahead from 20 empty squares on),
+    // 11 to 24 % fewer positions: FForum #20-#39 218.5 M -> 166.5 M (#33 18.6 M -> 11.8 M), and 10.8,
+    // 16.6 and 23.2 % fewer on positions of 20 and 22 empty squares from other self-played games and
+    // from WTHOR games.
     int32_t Guess(uint64_t own, uint64_t opp, uint64_t moves) const {
         const int32_t mobility = PopCount(moves) + PopCount(moves & endgame::kCorners);
         const int32_t corners = CornerStability(own) - CornerStability(opp);
@@ -536,8 +537,8 @@ struct EndgameSolver::State {
             if (list[i].key >= kForcedKey) continue;
             const int32_t value = -LookAhead(list[i].own, list[i].opp, kDepth, -kInfinity * kFinishedWeight,
                                              kInfinity * kFinishedWeight);
-            const int32_t replies = 36 - (list[i].key >> 12);
-            list[i].key = 64 * (value - kPerReply * replies);
+            const int32_t replies = 36 - (list[i].key >> 12); // as ListMoves counts them
+            list[i].key = value - kPerReply * replies;
         }
     }
 
