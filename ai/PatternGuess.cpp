@@ -1,6 +1,7 @@
 // The patterns' squares read from the board's orientations, and the learned weights unfolded.
 #include "ai/PatternGuess.h"
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -78,15 +79,14 @@ inline int32_t CornerIndex(Sides s) {
     return LineIndex(Corner(s.own), Corner(s.opp));
 }
 
+inline int32_t ColumnIndex(Sides s, int32_t x) {
+    return LineIndex(Column(s.own, x), Column(s.opp, x));
+}
+
 // The edge of column `x` (0 or 7) with the two X squares beside its corners.
 inline int32_t EdgeIndex(Sides s, int32_t x) {
     const int32_t inner = x == 0 ? 8 : 48;
-    return LineIndex(Column(s.own, x), Column(s.opp, x)) + 6561 * SquareState(s, inner + 1) +
-           19683 * SquareState(s, inner + 6);
-}
-
-inline int32_t ColumnIndex(Sides s, int32_t x) {
-    return LineIndex(Column(s.own, x), Column(s.opp, x));
+    return ColumnIndex(s, x) + 6561 * SquareState(s, inner + 1) + 19683 * SquareState(s, inner + 6);
 }
 
 inline int32_t DiagonalIndex(Sides s, int32_t shift, int32_t length) {
@@ -142,19 +142,25 @@ int32_t MirrorIndex(int32_t pattern, int32_t index) {
     return mirrored;
 }
 
+std::vector<int32_t> StoredWeightPlaces() {
+    std::vector<int32_t> places(kWeightCount);
+    int32_t next = 0;
+    for (int32_t k = 0; k < kPatternCount; ++k) {
+        int32_t* table = places.data() + kPatternOffsets.start[k];
+        for (int32_t i = 0; i < PowerOfThree(kPatternShapes[k].squares); ++i) {
+            const int32_t mirror = MirrorIndex(k, i);
+            table[i] = mirror >= i ? next++ : table[mirror];
+        }
+    }
+    return places;
+}
+
 const int16_t* PatternWeights() {
     static const std::vector<int16_t> unfolded = [] {
+        const std::vector<int32_t> places = StoredWeightPlaces();
+        assert(*std::max_element(places.begin(), places.end()) + 1 == kStoredPatternWeightCount);
         std::vector<int16_t> w(kWeightCount);
-        int32_t next = 0;
-        for (int32_t k = 0; k < kPatternCount; ++k) {
-            const int32_t size = PowerOfThree(kPatternShapes[k].squares);
-            int16_t* table = w.data() + kPatternOffsets.start[k];
-            for (int32_t i = 0; i < size; ++i) {
-                const int32_t mirror = MirrorIndex(k, i);
-                table[i] = mirror >= i ? kStoredPatternWeights[next++] : table[mirror];
-            }
-        }
-        assert(next == kStoredPatternWeightCount);
+        for (int32_t i = 0; i < kWeightCount; ++i) w[i] = kStoredPatternWeights[places[i]];
         return w;
     }();
     return unfolded.data();

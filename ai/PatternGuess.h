@@ -3,13 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "ai/Bitboard.h"
 
 namespace olv::endgame {
 
-// The patterns, each an ordered set of squares seen in every orientation of the board that gives a
-// different set: its `instances` share one table of 3^squares weights, indexed by the squares' states
-// (0 empty, 1 the side to move's, 2 the opponent's) as the digits of a number in base 3, the first
-// square the lowest digit.
 // How a pattern's own symmetry reorders its squares.
 enum class PatternMirror {
     kReversed,       // a line, read backwards
@@ -23,6 +22,10 @@ struct PatternShape {
     PatternMirror mirror;
 };
 
+// The patterns, each an ordered set of squares seen in every orientation of the board that gives a
+// different set: its `instances` share one table of 3^squares weights, indexed by the squares' states
+// (0 empty, 1 the side to move's, 2 the opponent's) as the digits of a number in base 3, the first
+// square the lowest digit.
 inline constexpr PatternShape kPatternShapes[] = {
     {9, 4, PatternMirror::kCornerDiagonal}, // the 3x3 corners
     {10, 4, PatternMirror::kEdgeWithX},     // the edges, each with the X squares beside its corners
@@ -71,9 +74,13 @@ void PatternIndices(uint64_t own, uint64_t opp, int32_t* indices);
 // edge read backwards, the corner reflected in its diagonal): both are worth the same weight.
 int32_t MirrorIndex(int32_t pattern, int32_t index);
 
-// The learned weights (tools/ordering), one per configuration that is its own or the lesser of its
-// pair under MirrorIndex, pattern after pattern, and one per number of empty squares, in sixteenths of
-// a disc.
+// For every configuration, the place of its weight among the stored ones: a configuration that is its
+// own mirror or the lesser of a pair under MirrorIndex takes the next place, the greater one shares
+// its mirror's.
+std::vector<int32_t> StoredWeightPlaces();
+
+// The learned weights (tools/ordering), one per place of StoredWeightPlaces and one per number of empty
+// squares, in sixteenths of a disc.
 extern const int16_t kStoredPatternWeights[];
 extern const int32_t kStoredPatternWeightCount;
 extern const int16_t kEmptiesWeights[64];
@@ -86,7 +93,7 @@ const int16_t* PatternWeights();
 inline int32_t PatternGuess(uint64_t own, uint64_t opp, const int16_t* weights) {
     int32_t indices[kInstanceCount];
     PatternIndices(own, opp, indices);
-    int32_t sum = kEmptiesWeights[__builtin_popcountll(~(own | opp))];
+    int32_t sum = kEmptiesWeights[PopCount(~(own | opp))];
     for (int32_t i = 0; i < kInstanceCount; ++i) sum += weights[indices[i]];
     return sum;
 }

@@ -100,16 +100,9 @@ struct Sample {
 };
 
 int Fit(const char* out, int argc, char** files) {
-    // 1. Each configuration's folded index: its own or its mirror's, whichever is less, numbered apart.
-    std::vector<int32_t> folded(kWeightCount);
-    int32_t stored = 0;
-    for (int32_t k = 0; k < kPatternCount; ++k) {
-        const int32_t start = kPatternOffsets.start[k];
-        for (int32_t i = 0; i < PowerOfThree(kPatternShapes[k].squares); ++i) {
-            const int32_t mirror = MirrorIndex(k, i);
-            folded[start + i] = mirror >= i ? stored++ : folded[start + mirror];
-        }
-    }
+    // 1. Each configuration's weight: its own, or its mirror's under the pattern's symmetry.
+    const std::vector<int32_t> folded = StoredWeightPlaces();
+    const int32_t stored = *std::max_element(folded.begin(), folded.end()) + 1;
     // 2. The positions.
     std::vector<Sample> samples;
     for (int32_t a = 0; a < argc; ++a) {
