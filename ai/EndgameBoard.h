@@ -236,4 +236,15 @@ inline uint64_t PotentialMoves(uint64_t opp, uint64_t empty) {
     return around & empty;
 }
 
+// A quick guess at how good a position is for its side to move, whose legal moves are `moves`: those
+// moves (corners counting twice), its discs at and beside corners against the opponent's, and the
+// empty squares beside the opponent's discs, where it may move later. Weights tuned on positions of 20
+// and 22 empty squares from the WTHOR games.
+inline int32_t MobilityGuess(uint64_t own, uint64_t opp, uint64_t moves) {
+    const int32_t mobility = PopCount(moves) + PopCount(moves & kCorners);
+    const int32_t corners = CornerStability(own) - CornerStability(opp);
+    const int32_t room = PopCount(PotentialMoves(opp, ~(own | opp)));
+    return 16 * mobility + 16 * corners + 4 * room;
+}
+
 } // namespace olv::endgame

@@ -492,17 +492,12 @@ struct EndgameSolver::State {
 
     // A guess at how good a position is for its side to move, to order moves by near the root: the
     // final disc difference that its patterns promise (in sixteenths of a disc), and, since fewer moves
-    // make a quicker search, its legal moves (corners counting twice), its discs at and beside corners
-    // against the opponent's, and the empty squares beside the opponent's discs, where it may move
-    // later. Against that second part alone (which looked five moves ahead from 20 empty squares on),
-    // 11 to 24 % fewer positions: FForum #20-#39 218.5 M -> 166.5 M (#33 18.6 M -> 11.8 M), and 10.8,
-    // 16.6 and 23.2 % fewer on positions of 20 and 22 empty squares from other self-played games and
-    // from WTHOR games.
+    // make a quicker search, the mobility guess. Against the mobility guess alone (which looked five
+    // moves ahead from 20 empty squares on), 11 to 24 % fewer positions: FForum #20-#39 218.5 M ->
+    // 166.5 M (#33 18.6 M -> 11.8 M), and 10.8, 16.6 and 23.2 % fewer on positions of 20 and 22 empty
+    // squares from other self-played games and from WTHOR games.
     int32_t Guess(uint64_t own, uint64_t opp, uint64_t moves) const {
-        const int32_t mobility = PopCount(moves) + PopCount(moves & endgame::kCorners);
-        const int32_t corners = CornerStability(own) - CornerStability(opp);
-        const int32_t room = PopCount(PotentialMoves(opp, ~(own | opp)));
-        return endgame::PatternGuess(own, opp, patternWeights) + 16 * mobility + 16 * corners + 4 * room;
+        return endgame::PatternGuess(own, opp, patternWeights) + endgame::MobilityGuess(own, opp, moves);
     }
 
     // The guess `depth` moves ahead by alpha-beta; a finished game counts for more than any guess.

@@ -36,8 +36,8 @@ bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& value) {
 }
 
 // The generating player: a random move in a share of its turns that differs from game to game (10 to
-// 50 %), otherwise the move leaving the opponent the fewest moves and own discs the most room, with a
-// little noise. The solver meets good and bad positions alike, so the games hold both.
+// 50 %), otherwise the move that leaves the opponent the worst mobility guess, with a little noise. The
+// solver meets good and bad positions alike, so the games hold both.
 int32_t PickMove(uint64_t own, uint64_t opp, double randomShare, std::mt19937& rng) {
     int32_t list[32];
     int32_t n = 0;
@@ -48,11 +48,8 @@ int32_t PickMove(uint64_t own, uint64_t opp, double randomShare, std::mt19937& r
     for (int32_t i = 0; i < n; ++i) {
         const uint64_t turned = Flips(own, opp, list[i]);
         const uint64_t them = opp ^ turned, us = own | turned | SquareBit(list[i]);
-        const uint64_t replies = LegalMoves(them, us);
-        const int32_t value = -16 * (PopCount(replies) + PopCount(replies & endgame::kCorners)) +
-                              16 * (endgame::CornerStability(us) - endgame::CornerStability(them)) -
-                              4 * PopCount(endgame::PotentialMoves(us, ~(us | them))) +
-                              static_cast<int32_t>(rng() % 8);
+        const int32_t value =
+            -MobilityGuess(them, us, LegalMoves(them, us)) + static_cast<int32_t>(rng() % 8);
         if (value > best) {
             best = value;
             pick = list[i];
