@@ -2,7 +2,6 @@
 // exact endgame scores.
 #include "tools/engine/EngineCommands.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "ai/Bitboard.h"
 #include "ai/ComputerPlayer.h"
 #include "ai/EndgameSolver.h"
+#include "tools/ParseInt.h"
 
 namespace olv {
 
@@ -21,12 +21,6 @@ constexpr const char* kUsage =
     "       olvendra-engine choose [--reference] BOARD TURN MOVECOUNT COMPUTERISBLACK DIFFICULTY\n"
     "       olvendra-engine replay [--board] < games.txt\n"
     "       olvendra-engine solve BOARD TURN\n";
-
-bool ParseInt(const std::string& text, int32_t low, int32_t high, int32_t& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= low && value <= high;
-}
 
 int32_t CommandPerft(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     int32_t n = 0;

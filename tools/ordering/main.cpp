@@ -6,7 +6,6 @@
 //   olvendra-train-ordering generate 6000 4 17 19 > b2.txt
 //   olvendra-train-ordering fit ai/PatternWeights.cpp a1.txt a2.txt b1.txt b2.txt
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "ai/EndgameBoard.h"
 #include "ai/EndgameSolver.h"
 #include "ai/PatternGuess.h"
+#include "tools/ParseInt.h"
 
 namespace olv {
 
@@ -28,12 +28,6 @@ using namespace endgame;
 constexpr const char* kUsage =
     "usage: olvendra-train-ordering generate GAMES SEED FEWEST MOST > positions.txt\n"
     "       olvendra-train-ordering fit OUT.cpp positions.txt...\n";
-
-bool ParseInt(const char* text, int32_t low, int32_t high, int32_t& value) {
-    const char* end = text + std::char_traits<char>::length(text);
-    auto [ptr, ec] = std::from_chars(text, end, value);
-    return ec == std::errc() && ptr == end && value >= low && value <= high;
-}
 
 // The generating player: a random move in a share of its turns that differs from game to game (10 to
 // 50 %), otherwise the move that leaves the opponent the worst mobility guess, with a little noise. The
