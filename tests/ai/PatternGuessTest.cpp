@@ -10,6 +10,7 @@
 #include "ai/Bitboard.h"
 #include "ai/PatternGuess.h"
 #include "tests/ai/FForum.h"
+#include "tests/core/RandomPositions.h"
 #include "tests/support/Required.h"
 
 namespace olv {
@@ -47,26 +48,14 @@ uint64_t Symmetric(uint64_t bits, int32_t symmetry) {
     return out;
 }
 
-// Positions of random games, 12 to 40 moves in.
+// Positions of random games from either arrangement, 12 to 40 moves in, the side to move's discs first.
 std::vector<std::pair<uint64_t, uint64_t>> RandomPositions(int32_t count) {
     std::mt19937 rng(7);
     std::vector<std::pair<uint64_t, uint64_t>> positions;
-    while (static_cast<int32_t>(positions.size()) < count) {
-        uint64_t own = SquareBit(BitIndex(3, 4)) | SquareBit(BitIndex(4, 3));
-        uint64_t opp = SquareBit(BitIndex(3, 3)) | SquareBit(BitIndex(4, 4));
-        const int32_t moves = 12 + static_cast<int32_t>(rng() % 29);
-        for (int32_t i = 0; i < moves; ++i) {
-            uint64_t legal = LegalMoves(own, opp);
-            if (legal == 0) break;
-            for (uint32_t skip = rng() % static_cast<uint32_t>(PopCount(legal)); skip > 0; --skip)
-                legal &= legal - 1;
-            const int32_t move = LowestBit(legal);
-            const uint64_t turned = Flips(own, opp, move);
-            const uint64_t next = own | turned | SquareBit(move);
-            own = opp ^ turned;
-            opp = next;
-        }
-        positions.push_back({own, opp});
+    for (int32_t n = 0; n < count; ++n) {
+        GameCore game;
+        PlayRandomGame(game, n % 2, 12 + static_cast<int32_t>(rng() % 29), rng);
+        positions.push_back({DiscsOf(game, game.MoverColour()), DiscsOf(game, -game.MoverColour())});
     }
     return positions;
 }
