@@ -284,7 +284,14 @@ std::string ReplaceFile(const std::string& path, const std::vector<uint8_t>& byt
 
 int LockFileOf(const std::string& path, int32_t waitMs, std::string& error, bool* heldElsewhere) {
     if (heldElsewhere != nullptr) *heldElsewhere = false;
-    const std::string lockPath = Join(DirectoryOf(path), "." + NameOf(path) + ".lock");
+    // Beside the file that saves replace: folders whose files are links to one file share its lock.
+    std::string target;
+    int linkError = 0;
+    if (!ResolveLinks(path, target, linkError)) {
+        error = Reason(linkError);
+        return -1;
+    }
+    const std::string lockPath = Join(DirectoryOf(target), "." + NameOf(target) + ".lock");
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         error = Reason(errno);

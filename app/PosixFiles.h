@@ -28,11 +28,11 @@ FileRead ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_
 std::string ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The lock that copies of the game share for the file at path: an exclusive flock on "." + its name +
-// ".lock" beside it, created if needed and never removed (removing it could let two copies hold locks on
-// two different files). Waits up to waitMs for a copy that holds it. Returns the open descriptor, which
-// holds the lock until it is closed, or -1 with the reason in error. The kernel frees the lock of a
-// process that ends in any way, a kill included. heldElsewhere, when given, tells whether the lock was
-// refused because another copy holds it.
+// ".lock" beside it (beside the file it leads to, for a symbolic link, as ReplaceFile replaces that), created
+// if needed and never removed (removing it could let two copies hold locks on two different files). Waits up
+// to waitMs for a copy that holds it. Returns the open descriptor, which holds the lock until it is closed,
+// or -1 with the reason in error. The kernel frees the lock of a process that ends in any way, a kill
+// included. heldElsewhere, when given, tells whether the lock was refused because another copy holds it.
 int LockFileOf(const std::string& path, int32_t waitMs, std::string& error, bool* heldElsewhere = nullptr);
 
 } // namespace olv

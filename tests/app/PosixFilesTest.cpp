@@ -157,6 +157,33 @@ TEST_F(PosixFilesTest, LinksStayAndTheFileTheyLeadToIsReplacedBesideItself) {
     EXPECT_EQ(Names("c3/other"), std::vector<std::string>{"new.dat"});
 }
 
+// Two folders whose files are links to one file (through a chain, or dangling until the first save) share
+// one lock, beside that file, as their saves replace that file: a second copy started in the other folder
+// is kept out while the first holds it.
+TEST_F(PosixFilesTest, FilesLinkedToOneFileShareItsLock) {
+    for (const std::string folder : {"a", "b", "b/sub", "shared"}) Folder(folder);
+    Link("a/s.dat", "../shared/real.dat");
+    Link("b/sub/step.dat", dir + "/shared/real.dat");
+    Link("b/s.dat", "sub/step.dat");
+    Link("a/new.dat", "../shared/new.dat"); // dangling: the file is made by the first save
+    Link("b/new.dat", "../shared/new.dat");
+    Put("shared/real.dat", "kept");
+    for (const std::string name : {"s.dat", "new.dat"}) {
+        std::string error;
+        bool heldElsewhere = false;
+        const int first = LockFileOf(Path("a/" + name), 0, error);
+        ASSERT_GE(first, 0) << name << ": " << error;
+        EXPECT_EQ(LockFileOf(Path("b/" + name), 0, error, &heldElsewhere), -1) << name;
+        EXPECT_TRUE(heldElsewhere) << name << ": " << error;
+        close(first);
+        const int second = LockFileOf(Path("b/" + name), 0, error);
+        EXPECT_GE(second, 0) << name << ": " << error;
+        close(second);
+    }
+    EXPECT_EQ(Names("a"), (std::vector<std::string>{"new.dat", "s.dat"})) << "no lock beside the links";
+    EXPECT_EQ(Names("shared"), (std::vector<std::string>{".new.dat.lock", ".real.dat.lock", "real.dat"}));
+}
+
 TEST_F(PosixFilesTest, FailureNamesTheReasonAndKeepsTheOldFileWhole) {
     // No folder to put the file in.
     EXPECT_EQ(ReplaceFile(Path("missing/s.dat"), Bytes("x")), "No such file or directory");
