@@ -160,18 +160,24 @@ std::vector<uint8_t> EncodeGameFile(const StoredGame& game) {
 
 bool DecodeGameFile(const std::vector<uint8_t>& bytes, StoredGame& game, std::string& reason) {
     reason = "it is not a game file of this program";
-    // 1. Lines each ended by a line break: eight in the first format, ten or eleven in the second.
+    // 1. Lines: eight in the first format, ten or eleven in the second. A file saved by hand in an editor
+    //    may end its lines with CR LF, or leave out the last line break.
     std::vector<std::string> lines;
     std::string line;
+    const auto endLine = [&] {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        line.clear();
+    };
     for (const uint8_t byte : bytes) {
         if (byte == '\n') {
-            lines.push_back(line);
-            line.clear();
+            endLine();
         } else {
             line += static_cast<char>(byte);
         }
     }
-    if (!line.empty() || lines.empty()) return false;
+    if (!line.empty()) endLine();
+    if (lines.empty()) return false;
     const bool first = lines[0] == kFirstTitle;
     if (first ? lines.size() != kFirstLines
               : lines[0] != kGameFileTitle || (lines.size() != kLines && lines.size() != kLines + 1)) {

@@ -60,8 +60,9 @@ struct StoredGame {
 // A few short lines of text, so that a person can read what is kept.
 std::vector<uint8_t> EncodeGameFile(const StoredGame& game);
 // Reads what EncodeGameFile wrote, or the eight lines of a game file of the first format (which knew no
-// record, redo or count of boards): false, with the reason, for anything else or a value out of its range.
-// The moves are not yet checked against the rules (ReplayRecord does that).
+// record, redo or count of boards), also with CR LF line ends or without the last line break (as an editor
+// may save it): false, with the reason, for anything else or a value out of its range. The moves are not yet
+// checked against the rules (ReplayRecord does that).
 bool DecodeGameFile(const std::vector<uint8_t>& bytes, StoredGame& game, std::string& reason);
 
 } // namespace olv

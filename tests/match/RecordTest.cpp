@@ -600,6 +600,30 @@ TEST_F(Resume, AGameFileThatIsNotWholeAndLegalIsIgnoredWithOneLine) {
     }
 }
 
+// A game file saved by an editor that leaves out the last line break or ends its lines with CR LF is the
+// same game: it is opened at the title's press, not ignored and overwritten by the next game.
+TEST_F(Resume, AHandEditedGameFileWithoutItsLastLineBreakOrWithCrLfIsRead) {
+    StartFromTitle(0);
+    Press(180, 180);
+    Type("f5");
+    const std::vector<uint8_t> whole = platform.Files[kGameFileName];
+    const std::string text(whole.begin(), whole.end());
+    std::string crlf;
+    for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (const std::string& edited : {text.substr(0, text.size() - 1), crlf, crlf.substr(0, crlf.size() - 2),
+                                      crlf.substr(0, crlf.size() - 1)}) {
+        SCOPED_TRACE(testing::PrintToString(edited));
+        platform.Files[kGameFileName] = std::vector<uint8_t>(edited.begin(), edited.end());
+        testing::internal::CaptureStderr();
+        NewRun();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        next->FormMouseDown(MouseButton::Left, ssLeft, 180, 180);
+        ASSERT_EQ(next->Stage, 2);
+        EXPECT_EQ(next->Moves, form.Moves);
+        EXPECT_EQ(next->History.size(), form.History.size());
+    }
+}
+
 // A finished record, or one a move short of a win, pasted on every screen a paste is taken on: the result
 // shows as any result, at once when the record is finished, and no board is won, nor when the game is taken
 // back from its result and won again. The words say why.
