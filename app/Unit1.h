@@ -162,8 +162,9 @@ public:
     // The save when an option or a won board changes: a failure is told on stderr, once until a save
     // succeeds again. beforeWrite, when given, runs under the file's lock between the read and the write,
     // with the count of won boards that the save adds this copy's to (-1 when the file cannot be relied
-    // on); it may change the values to save, or return false when nothing is to be written.
-    void SaveChangedSettings(const std::function<bool(int32_t fileBoards)>& beforeWrite = nullptr);
+    // on); it may change the values to save, or return false when nothing is to be written. False when the
+    // file could not be written.
+    bool SaveChangedSettings(const std::function<bool(int32_t fileBoards)>& beforeWrite = nullptr);
 
     // The game's words (match/): each sentence but a step is kept for the repeat key, and every one is
     // put to the player while Speaking is 1. The choices of speech and of its wording are kept in their
@@ -244,6 +245,8 @@ private:
     bool OwnGameFile();
     // Writes game as the game file's content, when this copy owns it.
     void KeepGame(const StoredGame& game);
+    // Whether the game file may be written: no board won here waits to be stored, or it is stored now.
+    bool WonBoardStored();
     // Adds the board of a stored game that won one, if the settings file does not count it yet.
     void CountStoredBoard();
     // Writes both choices of speech to their file; a failure is told on stderr.
@@ -265,7 +268,11 @@ private:
     bool notKeptTold_ = false;      // that this copy's games are not kept was told
     bool resumable_ = false;        // storedGame_ is a game to open from the title
     int32_t boardsBefore_ = -1;     // the game's board was added to this count of won boards; -1: none
-    bool reviewRunning_ = false;    // RunReview is on the stack: a step only changes what it works on
+    // A board was won and the settings file could not be written: the game file keeps the game that won
+    // it, untouched, until a save of the settings succeeds (see SaveWonBoard).
+    bool boardUnsaved_ = false;
+    bool savingSettings_ = false; // WriteSettings runs, under the settings file's lock
+    bool reviewRunning_ = false;  // RunReview is on the stack: a step only changes what it works on
     StoredGame storedGame_;
     uint32_t nodesUntilAsk_ = kSearchNodesPerAsk; // the search asks the platform when this reaches 0
 };

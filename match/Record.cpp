@@ -144,7 +144,14 @@ bool TForm1::OwnGameFile() {
     return true;
 }
 
+bool TForm1::WonBoardStored() {
+    if (!boardUnsaved_) return true;
+    // Tried again at each write of the game file, but never inside a save of the settings themselves.
+    return !savingSettings_ && WriteSettings(nullptr).empty();
+}
+
 void TForm1::KeepGame(const StoredGame& game) {
+    if (!WonBoardStored()) return;
     if (!gameFileOwned_) {
         // Told once: the game file holds the game of another copy, running, which it must find there.
         if (!notKeptTold_) {
@@ -177,8 +184,8 @@ void TForm1::StoreGame() {
 
 void TForm1::ForgetGame() {
     // An empty file holds no game; a game file that was never written stays as it is, and so does the
-    // game file of another copy.
-    if (!gameFileHolds_) return;
+    // game file of another copy. The game that won a board not yet stored stays until it is.
+    if (!gameFileHolds_ || !WonBoardStored()) return;
     const std::string error = platform().WriteFile(kGameFileName, {});
     if (!error.empty()) {
         std::fprintf(stderr, "Olvendra: the game in \"%s\" could not be forgotten (%s).\n", kGameFileName,
@@ -204,13 +211,18 @@ void TForm1::ForgetGame() {
 // told apart: another copy winning a board of its own between a kill in 2..3 and the next start makes the
 // count pass F; this board is then lost, never counted twice. (A settings file removed or damaged since
 // reads as fewer boards: the board is then added to what is left.)
+// When 3 fails (a full disk: 2 most likely failed too, while the empty file of 4 would still be written),
+// the game file is not written again until a save of the settings succeeds (WonBoardStored), so that 4
+// waits for it: a kill meanwhile resumes the game before its last move, or counts it marked won. The first
+// save that succeeds stores the board and then forgets the finished game, or keeps the game in progress.
 void TForm1::SaveWonBoard() {
     assert(BoardWon == 1);
-    SaveChangedSettings([this](int32_t fileBoards) {
+    const bool saved = SaveChangedSettings([this](int32_t fileBoards) {
         boardsBefore_ = fileBoards;
         StoreGame();
         return true;
     });
+    if (!saved) boardUnsaved_ = true;
 }
 
 void TForm1::CountStoredBoard() {

@@ -2,6 +2,7 @@
 // merged with what another copy of the game saved meanwhile.
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdio>
 
 #include "match/Settings.h"
@@ -122,6 +123,21 @@ private:
     bool held_ = false;
 };
 
+// Marks a save in progress, under the file's lock, for as long as it lives: no save may begin inside it.
+class SavingSettings {
+public:
+    explicit SavingSettings(bool& saving) : saving_(saving) {
+        assert(!saving_);
+        saving_ = true;
+    }
+    ~SavingSettings() { saving_ = false; }
+    SavingSettings(const SavingSettings&) = delete;
+    SavingSettings& operator=(const SavingSettings&) = delete;
+
+private:
+    bool& saving_;
+};
+
 } // namespace
 
 std::array<int32_t, 7> UnpackSettings(const std::vector<uint8_t>& bytes) {
@@ -163,6 +179,7 @@ std::string TForm1::WriteSettings(const std::function<bool(int32_t fileBoards)>&
     // 1. The file as it is now, under the lock: another copy of the game may have saved since this one
     //    read it. A missing file counts no board; one that is not whole, none that anyone can rely on.
     const SettingsLock lock(platform(), lockFailureTold_);
+    const SavingSettings saving(savingSettings_);
     std::vector<uint8_t> bytes;
     std::string error;
     const FileRead read = platform().ReadFile(kSettingsFileName, kFileSize, bytes, error);
@@ -186,6 +203,16 @@ std::string TForm1::WriteSettings(const std::function<bool(int32_t fileBoards)>&
     std::copy(mine.begin(), mine.end(), settingsSynced_);
     settingsSynced_[kBoardsUnlocked] = BoardsUnlocked;
     settingsSynced_[kBoardType] = BoardType;
+    // 4. A board whose save failed at its win is stored now: the game file, kept for it meanwhile, takes
+    //    the game in progress or lets the finished one go (see SaveWonBoard).
+    if (boardUnsaved_) {
+        boardUnsaved_ = false;
+        if (Stage == 2) {
+            StoreGame();
+        } else {
+            ForgetGame();
+        }
+    }
     return "";
 }
 
@@ -197,18 +224,19 @@ bool TForm1::SaveSettings() {
     return false;
 }
 
-void TForm1::SaveChangedSettings(const std::function<bool(int32_t fileBoards)>& beforeWrite) {
+bool TForm1::SaveChangedSettings(const std::function<bool(int32_t fileBoards)>& beforeWrite) {
     const std::string error = WriteSettings(beforeWrite);
     if (error.empty()) {
         changeSaveFailed_ = false;
-        return;
+        return true;
     }
     // A box at every press of the menu would stand in the player's way; the save at the end shows one.
-    if (changeSaveFailed_) return;
+    if (changeSaveFailed_) return false;
     changeSaveFailed_ = true;
     std::fprintf(stderr,
                  "Olvendra: the settings could not be saved to \"%s\" (%s); trying again at each change.\n",
                  kSettingsFileName, error.c_str());
+    return false;
 }
 
 } // namespace olv

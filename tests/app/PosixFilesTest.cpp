@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,6 +185,38 @@ TEST_F(PosixFilesTest, FilesLinkedToOneFileShareItsLock) {
     }
     EXPECT_EQ(Names("a"), (std::vector<std::string>{"new.dat", "s.dat"})) << "no lock beside the links";
     EXPECT_EQ(Names("shared"), (std::vector<std::string>{".new.dat.lock", ".real.dat.lock", "real.dat"}));
+}
+
+// What the recording platform's full disk stands for: on a file system with no room left, a file with
+// bytes cannot be replaced (the old one stays whole), and a file replaced by an empty one can, since it
+// takes no room. A small file system of its own, mounted in a mount namespace of the child's own.
+TEST_F(PosixFilesTest, OnAFullDiskOnlyAnEmptyFileCanBeWritten) {
+    const std::string said = InChild(dir, false, [&] {
+        if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("unshare");
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("olv-full", dir.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return std::string("mount");
+        }
+        Checks checks;
+        Put("s.dat", "the kept settings");
+        Put("g.dat", "the kept game");
+        // The rest of the room taken, a page at a time.
+        const int fill = open(Path("fill").c_str(), O_WRONLY | O_CREAT, 0644);
+        const std::vector<char> page(4096, 'x');
+        while (write(fill, page.data(), page.size()) > 0) {}
+        checks.Equal(std::string(std::strerror(errno)), std::string("No space left on device"), "filled");
+        close(fill);
+        checks.Equal(ReplaceFile(Path("s.dat"), Bytes("new settings")),
+                     std::string("No space left on device"), "bytes");
+        checks.Equal(Text("s.dat"), std::string("the kept settings"), "bytes: the old file");
+        checks.Equal(ReplaceFile(Path("g.dat"), {}), std::string(""), "empty");
+        checks.Equal(Text("g.dat"), std::string(""), "empty: the new file");
+        umount(dir.c_str());
+        return checks.failures;
+    });
+    if (said == "unshare" || said == "mount") OLV_MISSING("a file system of the test's own (" << said << ")");
+    EXPECT_EQ(said, "");
 }
 
 TEST_F(PosixFilesTest, FailureNamesTheReasonAndKeepsTheOldFileWhole) {

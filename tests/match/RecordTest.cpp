@@ -781,6 +781,47 @@ TEST_F(Resume, ABoardWonIsCountedOnceWhereverTheProgramIsKilled) {
     }
 }
 
+// A board won on a full disk, where neither the game's won mark nor the settings can be written: the game
+// stays kept (as the position before the winning move), so that a kill loses neither, and the next run wins
+// the board again with that move. Once space is back, the first save that succeeds stores the board and
+// only then lets the game that won it go: the next run counts it once and resumes no finished game.
+TEST_F(Resume, ABoardWonOnAFullDiskIsKeptUntilItIsStored) {
+    form.Mode = 0;
+    form.BoardsUnlocked = form.BoardType = 1;
+    form.SaveChangedSettings();
+    OpenKept(kOneShortOfAWin);
+    testing::internal::CaptureStderr();
+    platform.DiskFull = true;
+    Type("h8");
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(form.Stage, -1);
+    ASSERT_EQ(form.BoardsUnlocked, 2) << "the win is shown";
+    EXPECT_EQ(BoardsIn(platform), 1);
+    // Killed here: the next run takes the game up and wins the board by playing the move again.
+    NewRun();
+    next->FormMouseDown(MouseButton::Left, ssLeft, 180, 180);
+    ASSERT_EQ(next->Stage, 2) << "the game that won the board was lost";
+    next->FormMouseDown(MouseButton::Left, ssLeft, 180, 180);
+    second->SendKey({KeyCode::Character, 'h'});
+    second->SendKey({KeyCode::Character, '8'});
+    EXPECT_EQ(next->Stage, -1);
+    EXPECT_EQ(BoardsIn(*second), 2);
+
+    // Not killed: the player leaves the result for the title while the disk is still full, and space is
+    // back when the game ends.
+    testing::internal::CaptureStderr();
+    Key(KeyCode::Enter);
+    EXPECT_FALSE(platform.Files.at(kGameFileName).empty()) << "the game that won was forgotten";
+    platform.DiskFull = false;
+    EXPECT_TRUE(form.FormDestroy());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(BoardsIn(platform), 2);
+    EXPECT_TRUE(platform.Files.at(kGameFileName).empty()) << "the game that won the stored board is let go";
+    NewRun();
+    EXPECT_EQ(next->BoardsUnlocked, 2);
+    EXPECT_FALSE(next->Resumable());
+}
+
 // A stored game marked won adds its board at the start only while the settings file's count is no higher
 // than the one it names, and only for a game that ended here with the human ahead of the computer.
 TEST_F(Resume, OnlyAFinishedWinMarkedWonAndNotYetCountedAddsItsBoardAtTheStart) {

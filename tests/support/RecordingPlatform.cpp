@@ -152,6 +152,7 @@ FileRead RecordingPlatform::ReadFile(const std::string& name, size_t limit, std:
 std::string RecordingPlatform::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     FileLog.push_back("write " + name);
     if (!WriteFailure.empty()) return WriteFailure;
+    if (DiskFull && !bytes.empty()) return "No space left on device";
     Folder().Files[name] = bytes;
     if (OnWrite) OnWrite(name);
     return "";

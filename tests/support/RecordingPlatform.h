@@ -28,7 +28,10 @@ public:
     std::map<std::string, std::vector<uint8_t>> Files;
     std::map<std::string, std::string> UnreadableFiles; // name -> reason a read fails
     std::string WriteFailure;                           // when set, every write fails with this reason
-    std::string LockFailure;                            // when set, every lock fails with this reason
+    // A full disk, as the real file system has it (PosixFilesTest): every write of bytes fails with "No
+    // space left on device", and a file replaced by an empty one takes no space and is written.
+    bool DiskFull = false;
+    std::string LockFailure; // when set, every lock fails with this reason
     // File name -> the Id of the copy that holds its lock, 0 while none does; a test may set -1 for a copy
     // of the game of its own imagining, running in the same folder.
     std::map<std::string, int32_t> Locks;
