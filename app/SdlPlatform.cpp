@@ -123,6 +123,17 @@ KeyPress ToKeyPress(const SDL_Keysym& key) {
         case SDLK_END:
             press.Code = KeyCode::End;
             break;
+        case SDLK_PLUS:
+        case SDLK_EQUALS: // plus with Shift on many layouts
+        case SDLK_KP_PLUS:
+            press.Code = KeyCode::Character;
+            press.Character = '+';
+            break;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            press.Code = KeyCode::Character;
+            press.Character = '-';
+            break;
         default:
             break;
         }
@@ -604,6 +615,15 @@ void SdlPlatform::Say(const std::string& text, Importance importance) {
 void SdlPlatform::Silence() {
     trace_.Silence();
     speech_.Silence();
+}
+
+void SdlPlatform::DropWords(Stale what) {
+    speech_.DropWords(what);
+}
+
+bool SdlPlatform::SetSpeechRate(int32_t rate) {
+    speech_.SetRate(rate);
+    return true;
 }
 
 SpeechWish SdlPlatform::SpeechWanted() const {

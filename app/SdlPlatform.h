@@ -81,10 +81,11 @@ public:
     LockTry TryLockFile(const std::string& name, std::string& error) override;
     std::string ClipboardText(size_t limit) override;
     void SetClipboardText(const std::string& text) override;
-    // Through speech-dispatcher (app/Speech.h), on a thread of its own; Silence cancels this program's
-    // own speech there.
+    // Through speech-dispatcher (app/Speech.h), on a thread of its own, which decides what is cut off.
     void Say(const std::string& text, Importance importance) override;
     void Silence() override;
+    void DropWords(Stale what) override;
+    bool SetSpeechRate(int32_t rate) override;
     // --speak, else a screen reader the desktop reports (app/ScreenReader.h), asked once.
     SpeechWish SpeechWanted() const override;
 

@@ -170,11 +170,16 @@ public:
     // put to the player while Speaking is 1. The choices of speech and of its wording are kept in their
     // own file, beside the settings.
     void Say(const std::string& text, Importance importance);
+    // The words said so far that have become stale (Platform::DropWords), while Speaking is 1.
+    void DropWords(Stale what);
     void LoadSpeechChoice();
     void ToggleSpeech();
     void ToggleWording();
+    // One step faster (plus) or slower (minus), said at the new rate and kept.
+    void ChangeSpeechRate(bool faster);
     uint8_t Speaking = 0;
-    uint8_t FullWords = 0; // 1: every move with both counts and the screens' help every time
+    uint8_t FullWords = 0;  // 1: every move with both counts and the screens' help every time
+    int32_t SpeechRate = 0; // the speech service's rate, -100 to 100, 0 its own
     std::string LastWords;
     Wording Wordiness() const { return FullWords == 1 ? Wording::Full : Wording::Brief; }
     // The wording of a screen's help: in full the first time it is heard in a run (said is then set)

@@ -85,6 +85,7 @@ void TForm1::OpenGame(uint8_t computerIsBlack, int32_t board, const std::vector<
         AwaitFirstClick = 1;
     }
     FadeTo(BackBuffer, work);
+    DropWords(Stale::All); // the screen before, and any game before
     if (AwaitFirstClick == 1) {
         Say(moves == nullptr ? StartWords(*this) : ResumeWords(*this, Wordiness()) + " Press Enter to go on.",
             Importance::Event);
@@ -168,6 +169,7 @@ void TForm1::BoardClick(int32_t X, int32_t Y) {
     // The first click of a game only takes the start message away, or lets the computer open.
     if (AwaitFirstClick == 1) {
         AwaitFirstClick = 0;
+        DropWords(Stale::All); // the start's words: the player has left the start message
         if (ComputerToMove()) {
             ComputerTurn(); // a game resumed in the middle of a redo plays the recorded reply
             redoing_ = false;
@@ -183,7 +185,9 @@ void TForm1::BoardClick(int32_t X, int32_t Y) {
     const int32_t x = SquareOfPixel(X);
     const int32_t y = SquareOfPixel(Y);
     if (CanPlace(x, y)) {
-        // 4.-13. The human's move, animated, and the finished position drawn.
+        // 4.-13. The human's move, animated, and the finished position drawn. What was said about the
+        //        position before it on request is stale.
+        DropWords(Stale::Answers);
         Busy = 1;
         Redraw();
         MoveRecord record;

@@ -224,6 +224,11 @@ std::string SpeechWords(bool on) {
     return on ? "Speech on." : "Speech off.";
 }
 
+std::string RateWords(bool faster, bool limit) {
+    if (limit) return faster ? "Fastest already." : "Slowest already.";
+    return faster ? "Faster." : "Slower.";
+}
+
 std::string RecordWinsNoBoardWords() {
     return "A game opened from a record wins no board.";
 }

@@ -67,6 +67,9 @@ std::string CountsWords(const GameCore& game);
 std::string LegalWords(const GameCore& game);
 // Speech turned on or off by its key.
 std::string SpeechWords(bool on);
+// The speaking rate changed by its keys (faster true: plus, false: minus), or left as it was at the fastest
+// or slowest there is (limit).
+std::string RateWords(bool faster, bool limit);
 // Said with the result when a game opened from a pasted record is won against the computer.
 std::string RecordWinsNoBoardWords();
 // The wording switched by its key.

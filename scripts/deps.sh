@@ -6,9 +6,9 @@
 # Prints one line when it installs something; apt's own output goes to a log that is shown on failure.
 set -euo pipefail
 
-# libspeechd-dev: speech through speech-dispatcher; libglib2.0-dev: asking the session bus whether a
-# screen reader runs.
-packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev libspeechd-dev libglib2.0-dev)
+# libglib2.0-dev: asking the session bus whether a screen reader runs. (Speech needs no library: the game
+# speaks speech-dispatcher's protocol itself.)
+packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev libglib2.0-dev)
 # Making the Debian package: dpkg-shlibdeps finds the libraries, file tells binaries apart.
 package_tools=(dpkg-dev file)
 # The web page's test: its three browsers' engines (Chromium, Firefox, and WebKit's driver with its

@@ -12,6 +12,12 @@ namespace {
 // The window pixel that a key stands in for the click that takes a message away: inside the board.
 constexpr int32_t kBoardCentre = 180;
 
+// How long the hint waits after its search for the row digit of a square in column H: a practised typist
+// puts the digit a tenth to a quarter of a second after the letter, most people within 0.4 s. The wait
+// ends at the first key.
+constexpr int32_t kRowDigitWaitMs = 400;
+constexpr int32_t kRowDigitStepMs = 20;
+
 // D3, where the cursor first appears when no move has been played.
 constexpr int32_t kFirstCursorX = 3;
 constexpr int32_t kFirstCursorY = 2;
@@ -120,12 +126,19 @@ static void MoveCursor(TForm1& form, int32_t dx, int32_t dy) {
 }
 
 // "h" is both the hint and column H: the hint is searched at once, and shown unless a row digit comes
-// next, however soon; the keys typed meanwhile are then handled in their order. The pointer moved or
-// pressed during the search, before any key, takes the column back as it does at any other time.
+// next, however soon; the keys typed meanwhile are then handled in their order. A search quicker than the
+// player's next key is followed by a wait for it (kRowDigitWaitMs), so that the hint is not said before
+// the digit of "h5" arrives. The pointer moved or pressed during the search, before any key, takes the
+// column back as it does at any other time.
 static void HintOrColumnH(TForm1& form) {
     form.TypedColumn = 7;
     form.HoldingKeys = true;
     const int32_t square = form.HintSearch();
+    for (int32_t waited = 0; square >= 0 && waited < kRowDigitWaitMs && form.HeldKeys.empty() &&
+                             form.TypedColumn == 7 && !form.platform().QuitRequested();
+         waited += kRowDigitStepMs) {
+        form.platform().Sleep(kRowDigitStepMs);
+    }
     form.HoldingKeys = false;
     std::vector<KeyPress> held;
     held.swap(form.HeldKeys);

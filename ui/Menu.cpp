@@ -97,6 +97,7 @@ void TForm1::ShowMenu() {
     Stage = 1;
     KeyLine = -1; // the first arrow key takes MODE
     LitLine = -1; // the new frame shows no line lit, whatever the pointer's flags say
+    DropWords(Stale::All);
     Say(MenuWords(HelpWording(MenuHelpSaid)), Importance::Answer);
 }
 

@@ -72,6 +72,7 @@ void TForm1::ReturnToTitle() {
     ClearGameFields();
     SearchDepth = DepthTable[Difficulty];
     ForgetGame(); // a game left through the close box or Escape is not resumed
+    DropWords(Stale::All);
     Say(TitleWords(HelpWording(TitleHelpSaid), Resumable()), Importance::Answer);
 }
 

@@ -1,7 +1,8 @@
 // The keys of the game's words, the same on every screen and answered at any moment, even while the game
-// is busy or waits: speech on and off, brief or full words, the counts, the legal squares, the last moves,
-// where the player is, a line of the board read out, the last sentence again, and Control to stop
-// speaking. None is a square's letter or a key of the game's play, and none changes the game.
+// is busy or waits: speech on and off, brief or full words, faster or slower, the counts, the legal
+// squares, the last moves, where the player is, a line of the board read out, the last sentence again, and
+// Control to stop speaking. None is a square's letter or a key of the game's play, and none changes the
+// game.
 #include "app/Unit1.h"
 #include "match/Words.h"
 
@@ -17,6 +18,8 @@ constexpr char kLegalKey = 'l';   // the legal squares with their turns
 constexpr char kLastKey = 'm';    // the last move of each side
 constexpr char kWhereKey = 'w';   // the cursor's square and whose turn
 constexpr char kRepeatKey = 'p';  // the last sentence again
+constexpr char kFasterKey = '+';  // speech faster (also = and the keypad's plus)
+constexpr char kSlowerKey = '-';  // speech slower (also the keypad's minus)
 
 // The direction of an arrow key; false for any other key.
 bool ArrowDirection(const KeyPress& key, int32_t& dx, int32_t& dy) {
@@ -64,6 +67,10 @@ bool TForm1::WordsKey(const KeyPress& Key) {
     case kWordingKey:
         ToggleWording();
         return true;
+    case kFasterKey:
+    case kSlowerKey:
+        ChangeSpeechRate(Key.Character == kFasterKey);
+        return true;
     case kRepeatKey:
         if (!LastWords.empty()) Say(std::string(LastWords), Importance::Answer);
         return true;
@@ -85,8 +92,14 @@ bool TForm1::WordsKey(const KeyPress& Key) {
 }
 
 void TForm1::FormKeyInWait(const KeyPress& Key) {
-    // The game waits in the middle of something: only what changes nothing in it is answered.
-    if (!WordsKey(Key)) KeyNotTaken(Key);
+    // The game waits in the middle of something: only what changes nothing in it is answered. While the
+    // hint waits for a row digit, the other keys wait for it, as during its search.
+    if (WordsKey(Key)) return;
+    if (HoldingKeys) {
+        HeldKeys.push_back(Key);
+        return;
+    }
+    KeyNotTaken(Key);
 }
 
 void TForm1::KeyNotTaken(const KeyPress& Key) {

@@ -38,7 +38,7 @@ enum class KeyCode {
 };
 struct KeyPress {
     KeyCode Code = KeyCode::Other;
-    char Character = 0; // 'a' to 'z' or '0' to '9' when Code is Character
+    char Character = 0; // 'a' to 'z', '0' to '9', '+' or '-' when Code is Character
     bool Ctrl = false;  // a Control key was held
     bool Shift = false; // a Shift key was held
 };
@@ -67,16 +67,21 @@ enum class FileRead { Missing, Read, Failed };
 enum class LockTry { Taken, HeldElsewhere, Failed };
 
 // What a sentence of the game's words is, which decides what cuts it off.
-// - Step: the cursor's square, a menu line stepped to, a line of the board read out. Cut off by anything
-//   said after it; never said again on request.
+// - Step: the cursor's square, a menu line stepped to, a line of the board read out. Never said again on
+//   request.
 // - Answer: what a key asked for (counts, legal squares, last moves, a hint), what a key did or could
-//   not do (a take back, a record copied or refused, an option's new value), and a screen's help. Cut
-//   off by anything said after it, as a step is.
+//   not do (a take back, a record copied or refused, an option's new value), and a screen's help.
+//   A step or an answer cuts off the steps and answers before it, being said or waiting. It waits while
+//   an event is said, and no event cuts it off: what the player asked for during a move is heard before
+//   the reply that follows. The player's next move drops it (DropWords).
 // - Event: a move, a pass, the result, a new game, speech or its wording turned on or off. Said whole,
-//   after the events before it; no step or answer cuts it off, and it cuts off the steps and answers
-//   still waiting or being said. Only Silence stops it.
-// Steps and answers wait while an event is said.
+//   after what was said before it; no step or answer cuts it off. Only Silence and leaving the screen
+//   (DropWords) stop it.
 enum class Importance { Step, Event, Answer };
+
+// What DropWords cuts off: the steps and answers (the player has moved on: a move of theirs was played),
+// or everything (the player has left the screen the words were about).
+enum class Stale { Answers, All };
 
 // Why the player wants the game's words before any choice made with the speech key.
 enum class SpeechWish { None, ScreenReader, Asked };
@@ -150,9 +155,19 @@ public:
         (void)text;
         (void)importance;
     }
-    // Stops the game's own words at once, the sentence being said and those waiting; never another
-    // program's speech. Returns at once; the next sentence is said as usual.
+    // Control: stops the game's own sentence being said at once, and drops the steps and answers waiting;
+    // the events waiting (a move, a reply) are still said. Never another program's speech. Returns at
+    // once; the next sentence is said as usual.
     virtual void Silence() {}
+    // Cuts off the game's own words that have become stale (Stale), being said or waiting. Where a screen
+    // reader says the words (the page), the newest words replace the older ones anyway: nothing happens.
+    virtual void DropWords(Stale what) { (void)what; }
+    // The speaking rate from now on, -100 (slowest) to 100 (fastest), 0 the speech service's own; where a
+    // screen reader says the words (the page), its own rate applies: false, and nothing changes.
+    virtual bool SetSpeechRate(int32_t rate) {
+        (void)rate;
+        return false;
+    }
     // Whether words are wanted from the start: asked for on the command line, or a screen reader runs.
     virtual SpeechWish SpeechWanted() const { return SpeechWish::None; }
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -78,8 +79,27 @@ protected:
         }
         return false;
     }
-    // The server's log without its times: "PRIORITY<tab>TEXT" for a sentence, "cancel<tab>" for CANCEL.
+    // What reached the server, from its log without the times: "PRIORITY<tab>TEXT" for a sentence,
+    // "cancel<tab>" for CANCEL; the rest (what is heard, the rate) left out.
     std::vector<std::string> Said() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : Log()) {
+            const std::string kind = line.substr(0, line.find('\t'));
+            if (kind != "begin" && kind != "end" && kind != "cut" && kind != "rate") lines.push_back(line);
+        }
+        return lines;
+    }
+    // Waits up to 20 s for the server's log to show the line (without its time).
+    bool LogShows(const std::string& line) const {
+        for (int i = 0; i < 1000; ++i) {
+            const std::vector<std::string> log = Log();
+            if (std::find(log.begin(), log.end(), line) != log.end()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // The server's whole log without the times.
+    std::vector<std::string> Log() const {
         std::ifstream in(log_);
         std::vector<std::string> lines;
         for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find('\t') + 1));
@@ -103,44 +123,113 @@ protected:
     pid_t server_ = -1;
 };
 
-TEST_F(SpeechServer, EventsAreMessagesAndStepsAndAnswersAreText) {
-    StartServer();
+// Each sentence at its kind's priority, handed over only once the one before has been heard; a leading
+// dot arrives as it was said.
+TEST_F(SpeechServer, OneSentenceAtATimeEventsAsMessagesStepsAndAnswersAsText) {
+    StartServer({"--slowness", "0.02"});
     Speech speech;
-    const std::pair<const char*, Importance> sentences[] = {
-        {"D3, turns 1.", Importance::Event},
-        {"A1, empty.", Importance::Step},
-        {"Legal for black: D3 turns 1.", Importance::Answer},
-        {".5 starts with a dot", Importance::Event},
-    };
-    for (const auto& [text, importance] : sentences) {
-        speech.Say(text, importance);
-        ASSERT_TRUE(speech.WaitUntilHandedOver(20000));
-    }
+    speech.Say("D3, turns 1.", Importance::Event);
+    speech.Say("White C3, turns 1.", Importance::Event);
+    speech.Say("Legal for black: D3 turns 1.", Importance::Answer);
+    speech.Say(".5 starts with a dot", Importance::Event);
+    ASSERT_TRUE(speech.WaitUntilHandedOver(20000));
+    speech.Say("A1, empty.", Importance::Step);
+    ASSERT_TRUE(speech.WaitUntilHandedOver(20000));
     EXPECT_FALSE(speech.Failed());
-    EXPECT_EQ(Said(), (std::vector<std::string>{"message\tD3, turns 1.", "text\tA1, empty.",
+    EXPECT_EQ(Said(), (std::vector<std::string>{"message\tD3, turns 1.", "message\tWhite C3, turns 1.",
                                                 "text\tLegal for black: D3 turns 1.",
-                                                "message\t.5 starts with a dot"}));
+                                                "message\t.5 starts with a dot", "text\tA1, empty."}));
+    const std::vector<std::string> log = Log();
+    for (int n = 2; n <= 5; ++n) {
+        const auto arrival = std::find(log.begin(), log.end(), Said()[n - 1]);
+        const auto heard = std::find(log.begin(), log.end(), "end\t" + std::to_string(n - 1));
+        EXPECT_LT(heard, arrival) << "sentence " << n << " handed over before " << n - 1 << " was heard";
+    }
 }
 
-TEST_F(SpeechServer, SilenceCancelsTheGamesOwnSpeechAndDropsWhatWaits) {
-    StartServer();
+// Control stops what is said and drops the steps and answers that wait, not the events: the reply waiting
+// behind the move is still said. An answer or step drops those before it, which never reach the service.
+TEST_F(SpeechServer, SilenceStopsWhatIsSaidAndDropsTheAnswersWaitingButNotTheEvents) {
+    StartServer({"--slowness", "1000"}); // each sentence lasts until it is cut
     Speech speech;
-    speech.Silence(); // nothing said yet: nothing to cancel, and no connection for it
-    speech.Say("Title.", Importance::Answer);
-    ASSERT_TRUE(speech.WaitUntilHandedOver(20000));
-    for (int i = 0; i < 50; ++i) speech.Say("Legal for black: D3 turns 1.", Importance::Event);
+    speech.Silence(); // nothing said yet: nothing to stop, and no connection for it
+    speech.Say("Black D3, turns 1.", Importance::Event);
+    ASSERT_TRUE(LogShows("begin\t1"));
+    for (int i = 0; i < 50; ++i) speech.Say("Legal for white: C3 turns 1.", Importance::Answer);
+    speech.Say("White C3, turns 1.", Importance::Event);
+    speech.Say("C4, empty.", Importance::Step);
+    speech.Silence();
+    ASSERT_TRUE(LogShows("begin\t2"));
     speech.Silence();
     speech.Say("Speech off.", Importance::Event);
-    ASSERT_TRUE(speech.WaitUntilHandedOver(20000));
-    const std::vector<std::string> said = Said();
-    ASSERT_GE(said.size(), 3u);
-    EXPECT_EQ(said.front(), "text\tTitle.");
-    EXPECT_EQ(said[said.size() - 2], "cancel\t");
-    EXPECT_EQ(said.back(), "message\tSpeech off.");
-    EXPECT_EQ(std::count(said.begin(), said.end(), "cancel\t"), 1);
+    ASSERT_TRUE(LogShows("begin\t3"));
+    EXPECT_EQ(Said(),
+              (std::vector<std::string>{"message\tBlack D3, turns 1.", "cancel\t",
+                                        "message\tWhite C3, turns 1.", "cancel\t", "message\tSpeech off."}));
+    EXPECT_TRUE(LogShows("cut\t1"));
 }
 
-// A service that takes the connection and never answers: one line, within the time a call may take.
+// An answer asked while an event is said waits for it, and the game's next event waits for the answer:
+// all three are heard whole, in order. A step or answer asked while another is said cuts it off, and the
+// later of two waiting is the only one handed over.
+TEST_F(SpeechServer, AnAnswerIsHeardBetweenTheEventsAroundItAndCutByTheNextAnswer) {
+    StartServer({"--slowness", "0.05"});
+    {
+        Speech speech;
+        speech.Say("D3, turns 1.", Importance::Event);
+        speech.Say("Black 4, white 1. White to move.", Importance::Answer);
+        speech.Say("White C3, turns 1.", Importance::Event);
+        ASSERT_TRUE(speech.WaitUntilHandedOver(20000));
+        ASSERT_TRUE(LogShows("end\t3"));
+    }
+    const std::vector<std::string> heard = {"message\tD3, turns 1.",
+                                            "begin\t1",
+                                            "end\t1",
+                                            "text\tBlack 4, white 1. White to move.",
+                                            "begin\t2",
+                                            "end\t2",
+                                            "message\tWhite C3, turns 1.",
+                                            "begin\t3",
+                                            "end\t3"};
+    EXPECT_EQ(Log(), heard);
+
+    StopServer();
+    std::remove(socket_.c_str());
+    std::remove(log_.c_str());
+    StartServer({"--slowness", "1000"});
+    Speech later;
+    later.Say("Legal for black: C4 turns 1, E6 turns 2.", Importance::Answer);
+    ASSERT_TRUE(LogShows("begin\t1"));
+    later.Say("C4, legal, turns 1.", Importance::Step);
+    later.Say("Black 4, white 1. Your move, black.", Importance::Answer);
+    ASSERT_TRUE(LogShows("begin\t2"));
+    EXPECT_EQ(Said(), (std::vector<std::string>{"text\tLegal for black: C4 turns 1, E6 turns 2.", "cancel\t",
+                                                "text\tBlack 4, white 1. Your move, black."}));
+}
+
+// The player's move cuts off the steps and answers but not an event being said; leaving a screen cuts
+// off everything. The rate is set before the next sentence handed over.
+TEST_F(SpeechServer, StaleWordsAreCutOffAndTheRateComesBeforeTheNextSentence) {
+    StartServer({"--slowness", "1000"});
+    Speech speech;
+    speech.Say("White C3, turns 1.", Importance::Event);
+    ASSERT_TRUE(LogShows("begin\t1"));
+    speech.Say("Legal for black: C4 turns 1.", Importance::Answer);
+    speech.DropWords(Stale::Answers);
+    speech.Say("Title.", Importance::Event);
+    speech.DropWords(Stale::All);
+    speech.SetRate(60);
+    speech.Say("Options menu.", Importance::Answer);
+    ASSERT_TRUE(LogShows("begin\t2"));
+    EXPECT_EQ(Said(),
+              (std::vector<std::string>{"message\tWhite C3, turns 1.", "cancel\t", "text\tOptions menu."}));
+    const std::vector<std::string> log = Log();
+    EXPECT_LT(std::find(log.begin(), log.end(), "rate\t60"),
+              std::find(log.begin(), log.end(), "text\tOptions menu."));
+}
+
+// A service that takes the connection and never answers: one line, within the time a call may take (not
+// the hour it could wait).
 TEST_F(SpeechServer, AServerThatNeverAnswersIsToldOnceAndHoldsNothingUp) {
     StartServer({"--hang-after", "0"});
     testing::internal::CaptureStderr();
@@ -174,7 +263,7 @@ TEST_F(SpeechServer, WithoutAServerOneLineAndSilence) {
 }
 
 TEST_F(SpeechServer, AServerThatDiesMidGameCostsOneLineAndNoSignal) {
-    StartServer({"--die-after", "2"});
+    StartServer({"--die-after", "2", "--slowness", "0.02"});
     testing::internal::CaptureStderr();
     {
         Speech speech;
@@ -194,29 +283,52 @@ TEST_F(SpeechServer, AServerThatDiesMidGameCostsOneLineAndNoSignal) {
     EXPECT_EQ(Said().size(), 2u);
 }
 
-// A service that stops answering in the middle of a game: Say returns at once, the failure is told once,
-// and the end of the program does not wait for the service. The end waits for nothing at all: 0.5 s is
-// what the player is promised, and a call that only marks the state and lets its threads go never comes
-// near it, whatever the load, while an end that waits for the service (as one once did, for a second) does.
+// A service that answers what the protocol has no answer for, or that ends half-way through an answer:
+// one line, silence, and the program goes on (the client library of the service ended it, status 1).
+TEST_F(SpeechServer, AServerThatAnswersGarbageOrEndsMidAnswerCostsOneLineAndNotTheProgram) {
+    for (const char* option : {"--garbage", "--die-in-reply"}) {
+        SCOPED_TRACE(option);
+        StopServer();
+        std::remove(socket_.c_str());
+        StartServer({option});
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        {
+            Speech speech;
+            speech.Say("Olvendra, Reversi.", Importance::Answer);
+            EXPECT_TRUE(FailsWithin20s(speech));
+            speech.Say("Title.", Importance::Answer);
+            speech.Silence();
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(Lines(said), 1) << said;
+        EXPECT_NE(said.find("without speech"), std::string::npos) << said;
+    }
+}
+
+// A service that stops answering in the middle of a game, while a call waits for its answer (for an hour,
+// as the game is told here): a sentence said meanwhile returns at once, and so does the end of the
+// program. An end that waited for the call would take the hour; 5 s is far from both.
 TEST_F(SpeechServer, AServerThatStopsAnsweringHoldsNothingUp) {
-    StartServer({"--hang-after", "1"});
+    StartServer({"--hang-after", "1", "--slowness", "0.02"});
     testing::internal::CaptureStderr();
-    auto speech = std::make_unique<Speech>(300);
+    auto speech = std::make_unique<Speech>(3600 * 1000);
     speech->Say("D3, turns 1.", Importance::Event);
-    ASSERT_TRUE(speech->WaitUntilHandedOver(20000));
-    for (int i = 0; i < 100; ++i) speech->Say("C" + std::to_string(i % 8 + 1) + ", empty.", Importance::Step);
-    EXPECT_TRUE(FailsWithin20s(*speech));
-    speech->Say("White C3, turns 1.", Importance::Event);
+    ASSERT_TRUE(LogShows("end\t1"));
+    speech->Say("White C3, turns 1.", Importance::Event); // its SPEAK is never answered
+    EXPECT_FALSE(speech->WaitUntilHandedOver(300));
     const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 100; ++i) speech->Say("C" + std::to_string(i % 8 + 1) + ", empty.", Importance::Step);
+    speech->Silence();
     speech.reset();
     const auto endMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
             .count();
-    EXPECT_LT(endMs, 500) << "the end waited for the service";
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Lines(said), 1) << said;
-    EXPECT_NE(said.find("Olvendra: the speech service does not answer"), std::string::npos) << said;
-    EXPECT_EQ(Said().size(), 1u);
+    EXPECT_LT(endMs, 5000) << "the game waited for the service";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the end is no failure to tell";
+    EXPECT_EQ(Said(), std::vector<std::string>{"message\tD3, turns 1."});
 }
 
 } // namespace

@@ -250,7 +250,7 @@ TEST_F(Spoken, NothingIsSaidWhileSpeechIsOffAndTheRepeatSaysTheLastSentence) {
     EXPECT_EQ(said[2], said[1]);
     Key('s');
     EXPECT_EQ(platform.Said().back(), "Speech off.");
-    EXPECT_EQ(platform.Files.at(kSpeechFileName), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(platform.Files.at(kSpeechFileName), (std::vector<uint8_t>{0, 0, 0}));
 }
 
 TEST(SpokenRuns, WordsChangeNoFrameAndNoSound) {
@@ -274,7 +274,8 @@ TEST(SpokenRuns, WordsChangeNoFrameAndNoSound) {
     std::vector<RecordingPlatform::Call> b;
     for (const auto& call : quiet.platform.Calls) a.push_back(call);
     for (const auto& call : speaking.platform.Calls) {
-        if (call.kind != RecordingPlatform::Kind::Say) b.push_back(call);
+        if (call.kind != RecordingPlatform::Kind::Say && call.kind != RecordingPlatform::Kind::Drop)
+            b.push_back(call);
     }
     EXPECT_GT(speaking.platform.Said().size(), 8u);
     ASSERT_EQ(a.size(), b.size());

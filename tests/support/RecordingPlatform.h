@@ -13,11 +13,12 @@ namespace olv {
 
 class RecordingPlatform : public Platform {
 public:
-    enum class Kind { Draw, Sleep, Sound, Topmost, Close, Drag, Error, Process, Say, Silence };
+    enum class Kind { Draw, Sleep, Sound, Topmost, Close, Drag, Error, Process, Say, Silence, Drop, Rate };
     struct Call {
         Kind kind;
         std::string text;                   // sound name, error title and message, a sentence said
-        int32_t a = 0, b = 0, c = 0, d = 0; // Draw: x, y, w, h; Sleep: ms; Drag: X, Y; Say: importance
+        int32_t a = 0, b = 0, c = 0, d = 0; // Draw: x, y, w, h; Sleep: ms; Drag: X, Y; Say: importance;
+                                            // Drop: what is stale; Rate: the rate
     };
 
     RecordingPlatform();
@@ -115,6 +116,11 @@ public:
     void SetClipboardText(const std::string& text) override { Clipboard = text; }
     void Say(const std::string& text, Importance importance) override;
     void Silence() override { Calls.push_back({Kind::Silence, ""}); }
+    void DropWords(Stale what) override { Calls.push_back({Kind::Drop, "", static_cast<int32_t>(what)}); }
+    bool SetSpeechRate(int32_t rate) override {
+        Calls.push_back({Kind::Rate, "", rate});
+        return true;
+    }
     SpeechWish SpeechWanted() const override { return Wish; }
     SpeechWish Wish = SpeechWish::None; // what SpeechWanted answers
 

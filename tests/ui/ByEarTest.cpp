@@ -203,6 +203,104 @@ TEST_F(ByEar, ControlSilencesTheGamesSpeechAtAnyMoment) {
     EXPECT_EQ(form.MoveCount, 2);
 }
 
+// Words about a screen the player has left are stale: each screen's first words come right after all that
+// was said before is dropped. The player's own move drops the steps and answers (the legal squares asked
+// for), not the computer's reply after it, which nothing drops.
+TEST_F(ByEar, LeavingAScreenDropsItsWordsAndTheMovePlayedDropsTheAnswers) {
+    form.Difficulty = 0;
+    StartFromTitle(0);
+    Key(KeyCode::Enter);
+    Key('l');
+    Type("d3");
+    Key(KeyCode::Escape);
+    std::vector<std::string> seen; // "drop all", "drop answers" and each sentence, in order
+    for (const auto& call : platform.Calls) {
+        if (call.kind == Kind::Say) seen.push_back(call.text);
+        if (call.kind == Kind::Drop)
+            seen.push_back(static_cast<Stale>(call.a) == Stale::All ? "drop all" : "drop answers");
+    }
+    auto before = [&](const std::string& start) {
+        const auto at = std::find_if(seen.begin(), seen.end(),
+                                     [&](const std::string& said) { return said.rfind(start, 0) == 0; });
+        return at == seen.end() ? "<" + start + " not said>" : at == seen.begin() ? "<first>" : *(at - 1);
+    };
+    EXPECT_EQ(before("Options menu."), "drop all");
+    EXPECT_EQ(before("New game."), "drop all");
+    EXPECT_EQ(before("Your move, black."), "drop all");
+    EXPECT_EQ(before("D3, turns 1."), "drop answers");
+    EXPECT_EQ(before("White "), "D3, turns 1.");
+    EXPECT_EQ(before("Olvendra, Reversi. Title."), "drop all");
+}
+
+// "h" is the hint or column H: the hint's words and mark wait until a row digit can no longer come, for
+// 0.4 s of waits after its search. A digit that comes meanwhile makes it column H, and no hint is said.
+TEST_F(ByEar, TheHintWaitsUntilARowDigitCanNoLongerCome) {
+    StartGame();
+    bool queued = false;
+    platform.OnSleep = [&](int32_t) {
+        if (!queued) platform.QueueKey(Letter('5'));
+        queued = true;
+    };
+    Key('h');
+    EXPECT_TRUE(queued) << "no wait after the search";
+    EXPECT_EQ(platform.Said(), std::vector<std::string>{"H5, empty."});
+    EXPECT_LT(form.HintSquare, 0);
+    platform.OnSleep = nullptr;
+    platform.ClearLog();
+    Key('h');
+    ASSERT_EQ(platform.Said().size(), 1u);
+    EXPECT_EQ(platform.Said()[0].rfind("Hint: ", 0), 0u) << platform.Said()[0];
+    EXPECT_EQ(platform.TotalSleepMs(), 400);
+    EXPECT_GE(form.HintSquare, 0);
+}
+
+// Plus and minus make speech faster and slower in steps of 20 of the protocol's rate (0 the service's own,
+// 100 the fastest), each said at the new rate, and at either end said as the end; the rate is kept beside
+// the other speech choices and set again at the next start. It is a words' key: answered during a wait.
+TEST_F(ByEar, PlusAndMinusChangeTheRateWhichIsKept) {
+    StartGame();
+    std::vector<std::string> seen;
+    auto press = [&](char c) {
+        platform.ClearLog();
+        Key(c);
+        seen.clear();
+        for (const auto& call : platform.Calls) {
+            if (call.kind == Kind::Say) seen.push_back(call.text);
+            if (call.kind == Kind::Rate) seen.push_back("rate " + std::to_string(call.a));
+        }
+        return seen;
+    };
+    EXPECT_EQ(press('+'), (std::vector<std::string>{"rate 20", "Faster."}));
+    for (int i = 0; i < 3; ++i) press('+');
+    EXPECT_EQ(press('+'), (std::vector<std::string>{"rate 100", "Faster."}));
+    EXPECT_EQ(press('+'), (std::vector<std::string>{"Fastest already."}));
+    EXPECT_EQ(press('-'), (std::vector<std::string>{"rate 80", "Slower."}));
+    EXPECT_EQ(platform.Files.at(kSpeechFileName), (std::vector<uint8_t>{2, 0, 80}));
+    for (int i = 0; i < 8; ++i) press('-');
+    EXPECT_EQ(press('-'), (std::vector<std::string>{"rate -100", "Slower."}));
+    EXPECT_EQ(press('-'), (std::vector<std::string>{"Slowest already."}));
+    EXPECT_EQ(platform.Files.at(kSpeechFileName), (std::vector<uint8_t>{2, 0, 156})); // -100
+    // The next start, from the kept rate or from a damaged one.
+    for (const auto& [kept, rate] : {std::pair<uint8_t, int32_t>{156, -100}, {60, 60}, {101, 0}, {155, 0}}) {
+        RecordingPlatform later;
+        later.Files[kSpeechFileName] = {1, 0, kept};
+        TForm1 run(later);
+        run.LoadSpeechChoice();
+        ASSERT_EQ(later.CountOf(Kind::Rate), 1) << +kept;
+        EXPECT_EQ(later.Calls.back().a, rate) << +kept;
+    }
+    platform.SetEventSink(&form);
+    // During the move's animation.
+    bool queued = false;
+    platform.OnSleep = [&](int32_t) {
+        if (!queued) platform.QueueKey({KeyCode::Character, '+'});
+        queued = true;
+    };
+    platform.ClearLog();
+    Type("d3");
+    EXPECT_EQ(platform.Said()[1], "Faster.");
+}
+
 // Brief words by default; V switches to full words, said aloud and kept beside the speech choice, which
 // stays "never chosen" when only V was pressed. The next start reads both back.
 TEST_F(ByEar, BriefByDefaultFullOnVAndTheChoiceIsKept) {
@@ -211,7 +309,7 @@ TEST_F(ByEar, BriefByDefaultFullOnVAndTheChoiceIsKept) {
     EXPECT_EQ(platform.Said()[0], "D3, turns 1.");
     Key('v');
     EXPECT_EQ(Heard().back(), std::make_pair(std::string("Full words."), Importance::Event));
-    EXPECT_EQ(platform.Files.at(kSpeechFileName), (std::vector<uint8_t>{2, 1}));
+    EXPECT_EQ(platform.Files.at(kSpeechFileName), (std::vector<uint8_t>{2, 1, 0}));
     platform.ClearLog();
     Key(KeyCode::Backspace);
     Type("c4");
@@ -225,7 +323,7 @@ TEST_F(ByEar, BriefByDefaultFullOnVAndTheChoiceIsKept) {
     platform.SetEventSink(&form);
     Key('s');
     Key('s');
-    EXPECT_EQ(platform.Files.at(kSpeechFileName), (std::vector<uint8_t>{1, 1}));
+    EXPECT_EQ(platform.Files.at(kSpeechFileName), (std::vector<uint8_t>{1, 1, 0}));
 }
 
 // The help of the title and the menu in full the first time each is heard in a run, briefly after; with

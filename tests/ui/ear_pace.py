@@ -2,15 +2,17 @@
 """The end of a game played by ear at a practised pace in the real window, and what a listener hears of it.
 
 The game has just been started on the title, with a game kept from an earlier run (RECORD, black to move,
-against EASY), its trace in TRACE, and speech spoken to ssip_server.py, which logs to LOG. This player:
-Enter resumes the game, Enter begins it; then each turn, as soon as the computer's reply has been said
-and its discs have turned (the last sound; a move typed during an animation is dropped), L, and a quarter
-of a second later the first legal square it names; on the first turn also I, during the move's
-animation. After the result, Control.
+against EASY), its trace in TRACE, and speech spoken to ssip_server.py, which says it at the real
+service's pace and logs to LOG. This player: plus three times (a practised listener's rate), Enter resumes
+the game, Enter begins it at once; then each turn, as soon as the computer's reply has been said and its
+discs have turned (the last sound; a move typed during an animation is dropped), L, and a quarter of a
+second later the first legal square it names; on the first turn also I, during the move's animation.
+After the result, Control.
 
-What was sent is then heard through ssip_heard.py's model of the service at its default rate: every move
-of the player's must start within 0.4 s of being sent, every reply within 0.8 s, neither cut off; the I
-asked during the animation is answered before the reply is sent; the moves said, replayed by the rules from
+What the server said (ssip_heard.py): the game's first turn starts within 1 s of the Enter that begins it
+(the resumed game's words are cut off); every move of the player's starts within 1 s of its key (the legal
+squares are cut off), every reply as soon as the move before it has been said, neither cut off; the I
+asked during the animation is heard whole before the reply; the moves said, replayed by the rules from
 RECORD, turn what they say and give the result's counts.
 
 usage: ear_pace.py WINDOW LOG TRACE RECORD
@@ -29,6 +31,11 @@ REPLY = re.compile(r"White ([A-H])([1-8]), turns (\d+)\.$")
 RESULT = re.compile(r"Game over\. .* Black (\d+), white (\d+)\.")
 # The player's pace: a practised player types the square this long after asking for the legal squares.
 PACE_S = 0.25
+# From a key to the words it brings, heard: the key's way through the X server and the game, a cut of what
+# is said and the next sentence handed over (some 0.15 s with the real service after a cut).
+KEY_TO_WORDS_S = 1.0
+# From the end of one sentence to the start of the next that waited for it.
+NEXT_S = 0.5
 
 
 def fail(message):
@@ -83,9 +90,8 @@ class Game:
         return test
 
     def all_said(self, entries):
-        """Everything sent has been said or cut off, by the model, at the time now."""
-        now = time.monotonic()
-        return all(s.cut or (s.end is not None and s.end <= now) for s in ssip_heard.heard(entries))
+        """Everything sent has been said or cut off."""
+        return all(s.cut or s.end is not None for s in ssip_heard.heard(entries))
 
 
 def board_of(record):
@@ -126,14 +132,21 @@ def main():
     window, log, trace, record = sys.argv[1:5]
     LOG = log
     game = Game(window, log, trace)
-    # 1. The title says that Enter resumes the game; Enter resumes it and Enter begins it.
+    # 1. The title says that Enter resumes the game; plus three times, each said; Enter resumes the game and
+    #    Enter begins it as soon as its words start.
     game.wait_for("the title's words", game.said_after(0, r"Enter resumes your game"))
+    for _ in range(3):
+        pressed = time.monotonic()
+        game.key("plus")
+        game.wait_for("faster", game.said_after(pressed, r"^Faster\.$"))
     game.key("Return")
     game.wait_for("the resumed game's words", game.said_after(0, r"^Game resumed at move"))
+    begun = time.monotonic()
     game.key("Return")
     game.wait_for("black's turn", game.said_after(0, r"^Your move, black\.$"))
     # 2. The turns at a practised pace.
     asked = []  # (time the I was sent, time the reply after it was sent)
+    keyed = []  # the time each move's key was sent
     turn = 0
     while True:
         game.wait_for("the end of the reply's animation", game.settled)
@@ -147,6 +160,7 @@ def main():
         if square is None:
             fail("L said %r" % legal)
         time.sleep(max(0.0, pressed + PACE_S - time.monotonic()))
+        keyed.append(time.monotonic())
         game.key(square[1][0].lower(), square[1][1])
         if turn == 0:
             game.key("i")
@@ -157,11 +171,16 @@ def main():
         turn += 1
         if turn > 8:
             fail("black has played 8 moves and the game is not over")
+    # Control cuts off the result if it is still being said.
+    controlled = time.monotonic()
     game.key("Control_L")
-    game.wait_for("the speech cancelled by Control", lambda entries: any(k == "cancel" for _, k, _ in entries))
+    result = [s for s in ssip_heard.heard(game.entries()) if RESULT.search(s.text)][0]
+    if result.end is None or result.end > controlled:
+        game.wait_for("the result cut off by Control", lambda entries: any(k == "cancel" for _, k, _ in entries))
     # 3. What a listener hears.
+    game.wait_for("everything said", game.all_said)
     heard = ssip_heard.heard(game.entries())
-    print("heard at %.0f ms a character (sent, start, end, cut):" % (ssip_heard.DEFAULT_RATE * 1000))
+    print("heard (handed over, start, end, cut):")
     for s in heard:
         print("  %.3f %s %s %s %s %r" % (s.sent, "-" if s.start is None else "%.3f" % s.start,
                                          "-" if s.end is None else "%.3f" % s.end, "cut" if s.cut else "   ",
@@ -169,15 +188,26 @@ def main():
     moves = [s for s in heard if PLAYER_MOVE.match(s.text) or REPLY.match(s.text)]
     if len(moves) < 2 * turn - 1:
         fail("%d moves said for %d turns" % (len(moves), turn))
+    first_turn = [s for s in heard if s.text == "Your move, black."][0]
+    if first_turn.start is None or first_turn.start - begun > KEY_TO_WORDS_S:
+        fail("the first turn was said %s s after the Enter that began it" %
+             ("never" if first_turn.start is None else "%.2f" % (first_turn.start - begun)))
+    delays = []
     for s in moves:
-        bound = 0.4 if PLAYER_MOVE.match(s.text) else 0.8
         if s.start is None or s.cut:
             fail("%r was cut off" % s.text)
-        if s.start - s.sent > bound:
-            fail("%r started %.2f s after it was sent, more than %.1f s" % (s.text, s.start - s.sent, bound))
+    for s, key in zip([s for s in moves if PLAYER_MOVE.match(s.text)], keyed):
+        delays.append(s.start - key)
+        if s.start - key > KEY_TO_WORDS_S:
+            fail("%r started %.2f s after its key, more than %.1f s" % (s.text, s.start - key, KEY_TO_WORDS_S))
+    for before, s in zip(moves, moves[1:]):
+        if REPLY.match(s.text) and s.start - max(before.end, s.sent) > NEXT_S:
+            fail("%r started %.2f s after the move before it had been said" % (s.text, s.start - before.end))
     for counts, reply in asked:
-        if not counts < reply:
-            fail("I pressed during the move's animation was answered only after the reply was sent")
+        said = [s for s in heard if s.sent >= counts and s.text.startswith("Black ")]
+        replies = [s for s in heard if s.sent >= reply and REPLY.match(s.text)]
+        if not said or said[0].cut or said[0].end is None or not replies or said[0].end > replies[0].start:
+            fail("I pressed during the move's animation was not heard whole before the reply")
     # 4. The moves said, by the rules, from the kept record.
     board = board_of(record)
     for s in moves:
@@ -191,8 +221,8 @@ def main():
     counts = (sum(v == 1 for v in board.values()), sum(v == -1 for v in board.values()))
     if not result or tuple(int(n) for n in RESULT.search(result[0]).groups()) != counts:
         fail("the result said %r, the moves said give %s" % (result, counts))
-    delays = sorted(s.start - s.sent for s in moves)
-    print("moves started after being sent: median %.3f s, worst %.3f s" % (delays[len(delays) // 2], delays[-1]))
+    delays.sort()
+    print("moves started after their key: median %.3f s, worst %.3f s" % (delays[len(delays) // 2], delays[-1]))
     print("the result said matches the moves said: " + result[0])
 
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Playing by ear in the real window under Xvfb. The game started with --speak speaks to a speech server of
-# the test's own (tests/support/ssip_server.py), which logs when each sentence, CANCEL and STOP came.
+# the test's own (tests/support/ssip_server.py), which says each sentence at the real service's pace and
+# logs when each came, started, ended or was cut off.
 # 1. A game kept near its end (olvend.game, written here) is resumed from the title and finished at a
-#    practised pace by ear_pace.py, which hears what was sent through ssip_heard.py's model of the
-#    service: every move heard at once, the words adding up by the rules to the result.
-# 2. V and S: full words and speech off, said aloud and kept.
+#    practised pace and rate by ear_pace.py: the stale words cut off, every move heard at once, every
+#    answer asked for heard, the words adding up by the rules to the result.
+# 2. V and S: full words and speech off, said aloud and kept, with the rate chosen in 1.
 # Speech kept on without --speak, and the failures of the service, are in RealByEarFailures.
 # usage: real_ear.sh GAME
 set -u
@@ -17,7 +18,7 @@ python3 "$support/ssip_server.py" "$work/speechd.sock" "$work/said.log" >"$work/
 xsession_pids+=($!)
 wait_for 30 "the speech server's start" test -S "$work/speechd.sock"
 : >>"$work/said.log"
-# The game's client library finds the server here; it must never start the real speech-dispatcher.
+# The game finds the server here; it must never start the real speech-dispatcher.
 export SPEECHD_ADDRESS="unix_socket:$work/speechd.sock" SPEECHD_CMD=/bin/false
 printf '#!/bin/sh\nexec "%s" --speak "$@"\n' "$game" >"$work/speaking"
 chmod +x "$work/speaking"
@@ -39,7 +40,7 @@ keys v
 wait_for 20 "the full words said" grep -q $'\tmessage\tFull words.$' "$work/said.log"
 keys s
 wait_for 20 "speech off said" grep -q $'\tmessage\tSpeech off.$' "$work/said.log"
-[[ $(od -An -tu1 olvend-speech.dat | tr -s ' ') == " 0 1" ]] ||
+[[ $(od -An -tu1 olvend-speech.dat | tr -s ' ') == " 0 1 60" ]] ||
     fail "olvend-speech.dat holds $(od -An -tu1 olvend-speech.dat)"
 xdotool key --window "$window" Escape
 expect_end "Escape on the title"

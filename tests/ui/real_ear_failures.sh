@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Playing by ear in the real window under Xvfb when the speech service fails: without one, with one killed
-# during a game and with one that stops answering (tests/support/ssip_server.py), the game tells it in one
-# line on stderr and plays on to a normal end; Ctrl+Q ends it at once with a service that does not answer.
-# That start is without --speak: speech was turned on with S in an earlier one, and is on.
+# during a game, with one that stops answering and with one that answers nonsense
+# (tests/support/ssip_server.py), the game tells it in one line on stderr and plays on to a normal end,
+# its settings saved; Ctrl+Q ends it at once with a service that does not answer. That start is without
+# --speak: speech was turned on with S in an earlier one, and is on.
 # usage: real_ear_failures.sh GAME
 set -u
 support=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../support")
@@ -15,7 +16,9 @@ server=$!
 xsession_pids+=($server)
 python3 "$support/ssip_server.py" "$work/hang.sock" "$work/hang.log" --hang-after 1 >"$work/server2.log" 2>&1 &
 xsession_pids+=($!)
-# The game's client library must never start the real speech-dispatcher.
+python3 "$support/ssip_server.py" "$work/garbage.sock" "$work/garbage.log" --garbage >"$work/server3.log" 2>&1 &
+xsession_pids+=($!)
+# The game must never start the real speech-dispatcher.
 export SPEECHD_CMD=/bin/false
 plain_game=$game
 printf '#!/bin/sh\nexec "%s" --speak "$@"\n' "$game" >"$work/speaking"
@@ -65,4 +68,17 @@ started=$(date +%s%N)
 xdotool key --window "$window" ctrl+q
 expect_end "Ctrl+Q with a speech service that does not answer"
 echo "the game ended $((($(date +%s%N) - started) / 1000000)) ms after Ctrl+Q (as seen from here)"
+
+# 4. A service that answers nonsense (its own client library ended the game then, status 1, unsaved): one
+#    line, a game played on, and the options stepped in it saved at the end.
+wait_for 30 "the fourth speech server's start" test -S "$work/garbage.sock"
+export SPEECHD_ADDRESS="unix_socket:$work/garbage.sock"
+write_settings 0 0 0 0 0 0 0
+start_game
+wait_for 20 "the line about the nonsense" grep -q 'cannot read' "$work/game.log"
+keys Return Down Down Return Escape
+[[ $(speech_lines) == 1 ]] || fail "the game told $(speech_lines) times of the service's nonsense"
+xdotool key --window "$window" Escape
+expect_end "Escape on the title with a service that answers nonsense"
+[[ $(od -An -tu1 -j4 -N1 olvend.dat | tr -d ' ') == 1 ]] || fail "the difficulty stepped was not saved"
 echo "PASS"
