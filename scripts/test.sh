@@ -74,9 +74,10 @@ set -m # process groups of their own, so that an early end of this script ends t
     echo "$status" >"$root/build-fuzz.status"
     status=0
     # -O1 and line tables only: the sanitizers' reports keep their file and line, and the build, the
-    # longest of the run, takes about half the compiler's time of -O2 -g. No test runs the benchmarks.
+    # longest of the run, takes about half the compiler's time of -O2 -g. No NDEBUG: the game's assertions
+    # are on here, the one tree of the suite where they are. No test runs the benchmarks.
     build "$root/build-asan" all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLV_SANITIZE=ON -DOLV_BENCH=OFF \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" "${unity[@]}" || status=$?
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" "${unity[@]}" || status=$?
     echo "$status" >"$root/build-asan.status"
 ) &
 sanitizer_builds=$!
@@ -121,7 +122,8 @@ wait_for_build() {
 }
 
 # 3. The readers of outside input under libFuzzer (clang), each for 200,000 inputs or 30 s from its seed
-#    files: the settings file, then the game file and pasted records.
+#    files: the settings file, then the game file and pasted records, with games played on through the
+#    game. Each says how many inputs it ran.
 stage 3 "the settings file and game file fuzz targets"
 wait_for_build "$root/build-fuzz" "$sanitizer_builds"
 # fuzz TARGET SEEDS: runs the target from a corpus of its own; its output goes to build-fuzz/TARGET.log.
@@ -134,7 +136,11 @@ fuzz() {
         echo "The fuzz target $1 failed; its whole output is in $log" >&2
         exit 1
     fi
-    grep -E '^stat::number_of_executed_units' "$log" || true
+    local runs
+    runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 inputs in \2 s/p' "$log")
+    [[ -n $runs ]] || { echo "The fuzz target $1 did not say how many inputs it ran; see $log" >&2; exit 1; }
+    echo "$1: $runs"
+    grep -E '^game file fuzz:' "$log" || true
 }
 fuzz olv_settings_fuzz "$root/tests/fuzz/seeds"
 fuzz olv_game_fuzz "$root/tests/fuzz/game-seeds"

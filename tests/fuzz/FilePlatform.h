@@ -10,11 +10,12 @@
 
 namespace olv {
 
-// Only files: the settings and the game file are all the readers touch. No window, so that a run costs
-// microseconds.
+// Only files and the clipboard: the settings, the game file and a pasted record are all the readers touch.
+// No window, so that a run costs microseconds.
 class FilePlatform : public Platform {
 public:
     std::map<std::string, std::vector<uint8_t>> Files;
+    std::string Clipboard; // what a paste reads
 
     void SetEventSink(WindowEvents*) override {}
     void DrawOnWindow(const Bitmap&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
@@ -37,6 +38,7 @@ public:
         Files[name] = bytes;
         return "";
     }
+    std::string ClipboardText(size_t limit) override { return Clipboard.substr(0, limit); }
     std::string LockFile(const std::string&) override { return ""; }
     void UnlockFile(const std::string&) override {}
     LockTry TryLockFile(const std::string&, std::string&) override { return LockTry::Taken; }

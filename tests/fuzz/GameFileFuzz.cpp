@@ -1,12 +1,17 @@
 // libFuzzer target: any bytes as the game file "olvend.game" and as a record pasted from the clipboard, and
-// the same bytes as the choices of a long legal game kept in a game file. Neither reader may crash; what
-// they take must be a game by the rules (every position holds its moves' discs, no side moves after the
-// end) and must read back unchanged once written. Every game file taken is opened as the title's press
-// opens it, and a game file adds one board at most to the settings.
+// the same bytes as the choices of a long legal game kept in a game file, taken up and played on through
+// the game. Neither reader may crash; what they take must be a game by the rules (every
+// position holds its moves' discs, no side moves after the end) and must read back unchanged once
+// written. Every game file taken is opened as the title's press opens it, and a game file adds one board
+// at most to the settings. The game played on, against the computer at EASY, with the bytes pasted as a
+// record in the middle of it when they say so, wins a board at most, and never for a pasted game; the
+// board it wins is in the settings file, and a finished game is no longer kept unmarked. At the end of a
+// run the count of inputs, of boards won and of records pasted is printed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,9 +95,29 @@ private:
     std::vector<olv::Bitmap>* kept_ = nullptr;
 };
 
-// A start of the game with these files, then the title's first press; the settings' count of boards after.
-// A game expected to open must open at the position it was kept at, its record whole.
-int32_t StartAndPressTheTitle(olv::FilePlatform& platform, const olv::StoredGame* expected) {
+// What the runs reached, printed at the end of a run of the target.
+struct Reached {
+    long inputs = 0;
+    long boardsWon = 0;
+    long pasted = 0;
+    ~Reached() {
+        std::fprintf(stderr, "game file fuzz: %ld inputs, %ld boards won, %ld records pasted in a game\n",
+                     inputs, boardsWon, pasted);
+    }
+};
+Reached reached;
+
+// The count of won boards in the settings file.
+int32_t BoardsIn(const olv::FilePlatform& platform) {
+    const auto found = platform.Files.find(olv::kSettingsFileName);
+    return found == platform.Files.end() ? 0 : olv::UnpackSettings(found->second)[6];
+}
+
+// A start of the game with these files, then the title's first press, then what `then` does with the
+// window; the settings' count of boards after. A game expected to open must open at the position it was
+// kept at, its record whole.
+int32_t StartAndPressTheTitle(olv::FilePlatform& platform, const olv::StoredGame* expected,
+                              const std::function<void(olv::TForm1&)>& then = nullptr) {
     olv::TForm1 form(platform);
     const LentPictures pictures(form);
     form.LoadSettings();
@@ -109,8 +134,62 @@ int32_t StartAndPressTheTitle(olv::FilePlatform& platform, const olv::StoredGame
         Require((form.Stage == -1) == (expected->Played == expected->Moves.size() && olv::GameIsOver(form)),
                 "a game opened at its end without its result, or with a result before its end");
     }
-    const auto found = platform.Files.find(olv::kSettingsFileName);
-    return found == platform.Files.end() ? 0 : olv::UnpackSettings(found->second)[6];
+    if (then) then(form);
+    return BoardsIn(platform);
+}
+
+// The square centre of x + 8y in window pixels.
+int32_t Centre(int32_t v) {
+    return 40 + 40 * v;
+}
+
+// The moves played on at most: each costs the animations' frames, and the kept game's moves reach the end
+// of the game themselves (its choices are the input's bytes).
+constexpr size_t kPlayedOn = 4;
+
+// The game taken up played on as a player plays it: the start message clicked away, then each byte from
+// `from` on (round again from the first) a click on the legal square it picks, or, for a byte of 255, the
+// bytes pasted as a record (Ctrl+V) once; to the game's end or kPlayedOn bytes. Then: a board at most was
+// won, none by a pasted game, and the settings file holds what the window shows; a finished game is kept only
+// marked won (its board counted at the next start).
+void PlayOn(olv::TForm1& form, olv::FilePlatform& platform, const uint8_t* data, size_t size, size_t from,
+            int32_t boards) {
+    if (form.Stage != 2) return;
+    if (form.AwaitFirstClick == 1) form.FormMouseDown(olv::MouseButton::Left, olv::ssLeft, 180, 180);
+    bool pasted = false;
+    for (size_t n = 0; size > 0 && n < kPlayedOn && form.Stage == 2; ++n) {
+        const uint8_t byte = data[(from + n) % size];
+        if (byte == 255 && !pasted) {
+            pasted = true;
+            ++reached.pasted;
+            platform.Clipboard.assign(data, data + size);
+            form.FormKeyDown({olv::KeyCode::Character, 'v', true});
+            if (form.Stage == 2 && form.AwaitFirstClick == 1)
+                form.FormMouseDown(olv::MouseButton::Left, olv::ssLeft, 180, 180);
+            continue;
+        }
+        std::vector<int32_t> legal;
+        for (int32_t square = 0; square < 64; ++square) {
+            if (form.CanPlace(square % 8, square / 8)) legal.push_back(square);
+        }
+        if (legal.empty()) break;
+        const int32_t square = legal[byte % legal.size()];
+        form.FormMouseDown(olv::MouseButton::Left, olv::ssLeft, Centre(square % 8), Centre(square / 8));
+    }
+    const int32_t after = BoardsIn(platform);
+    Require(after <= boards + 1 && form.BoardsUnlocked <= boards + 1, "a game won more than one board");
+    Require(after == form.BoardsUnlocked, "a board shown won is not in the settings file");
+    if (after > boards) {
+        ++reached.boardsWon;
+        Require(form.FromRecord == 0, "a pasted game won a board");
+    }
+    if (form.Stage == -1) {
+        olv::StoredGame kept;
+        std::string reason;
+        const std::vector<uint8_t>& file = platform.Files[olv::kGameFileName];
+        Require(file.empty() || (olv::DecodeGameFile(file, kept, reason) && kept.BoardWon == 1),
+                "a finished game kept unmarked, to be played again");
+    }
 }
 
 // The bytes as the choices of a game kept in a game file: its options and marks, then each move the
@@ -119,7 +198,8 @@ olv::StoredGame ChosenGame(const uint8_t* data, size_t size, int32_t& boards) {
     auto next = [&](size_t i) -> uint32_t { return i < size ? data[i] : 0; };
     olv::StoredGame game;
     game.Mode = static_cast<int32_t>(next(0) % 3);
-    game.Difficulty = static_cast<int32_t>(next(1) % 3);
+    // EASY, a search of one move: the game is played on to its end at every input.
+    game.Difficulty = 0;
     game.Arrangement = static_cast<int32_t>(next(2) % 2);
     boards = static_cast<int32_t>(next(3) % 5);
     game.Board = static_cast<int32_t>(next(4) % (boards + 1));
@@ -158,6 +238,7 @@ olv::StoredGame ChosenGame(const uint8_t* data, size_t size, int32_t& boards) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> bytes(data, data + size);
+    ++reached.inputs;
 
     // 1. The game file as the game reads it at start-up and opens it at the title's first press: a line on
     //    stderr at most, never a crash.
@@ -213,9 +294,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     olv::FilePlatform platform;
     platform.Files[olv::kSettingsFileName] = SettingsWith(boards);
     platform.Files[olv::kGameFileName] = olv::EncodeGameFile(chosen);
-    const int32_t after = StartAndPressTheTitle(platform, &chosen);
     const bool mayAdd = chosen.BoardWon == 1 && chosen.BoardsBefore >= boards && chosen.FromRecord == 0 &&
                         chosen.Mode != 2 && chosen.Played == chosen.Moves.size();
-    Require(after == boards || (after == boards + 1 && mayAdd), "a game file added a board it had not won");
+    StartAndPressTheTitle(platform, &chosen, [&](olv::TForm1& form) {
+        const int32_t atStart = BoardsIn(platform);
+        Require(atStart == boards || (atStart == boards + 1 && mayAdd),
+                "a game file added a board it had not won");
+        PlayOn(form, platform, data, size, 7 + chosen.Moves.size(), atStart);
+    });
     return 0;
 }
