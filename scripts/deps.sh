@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing for building the game, and with "test" for testing it
 # (the web page too),
-# with "package" for making its Debian package, with "web" for building the web page or with "web-test"
-# for building and testing it.
+# with "package" for making its Debian package, with "web" for building the web page, with "web-test"
+# for building and testing it, or with "listen" for hearing the game through the real speech service.
 # Prints one line when it installs something; apt's own output goes to a log that is shown on failure.
 set -euo pipefail
 
@@ -23,6 +23,9 @@ case "${1:-}" in
     # The web page: Emscripten, and for its tests the browsers.
     web) packages+=(emscripten) ;;
     web-test) packages+=("${web_test[@]}") ;;
+    # By ear with the real service (no test needs it): speech-dispatcher with espeak-ng, and PulseAudio,
+    # whose null sink plays in real time where there is no sound card (ALSA's null device does not).
+    listen) packages+=(speech-dispatcher speech-dispatcher-espeak-ng espeak-ng pulseaudio pulseaudio-utils) ;;
 esac
 
 missing=()

@@ -83,6 +83,7 @@ TEST(CommandLine, HelpTellsTheOptionsTheKeysAndWhereTheSettingsAreKept) {
                              "speech-dispatcher",
                              "S speech on",
                              "L the legal squares",
+                             "+ and - make speech faster and slower",
                              "Review, on the result: Left and Right",
                              "Home",
                              "perfect play",
