@@ -37,6 +37,9 @@ PER_CHARACTER_S = 0.0709
 # The time at SET SELF RATE N, as a share of the time at rate 0: measured 0.52 at 50 and 0.34 at 100; from
 # 0 down to -100 taken as doubling.
 RATE_SHARES = [(-100, 2.0), (0, 1.0), (50, 0.52), (100, 0.34)]
+# After a sentence is cut off the next one starts this much later (the output module stopping): measured
+# 0.07 and 0.15 s; from the end of one to the start of the next, 0.003 to 0.01 s.
+AFTER_CUT_S = 0.15
 
 
 def rate_share(rate):
@@ -92,6 +95,7 @@ class Speaker:
         self.waiting = []
         self.playing = None
         self.ends = None
+        self.quiet_until = 0.0
         threading.Thread(target=self.run, daemon=True).start()
 
     def write(self, kind, text=""):
@@ -121,6 +125,7 @@ class Speaker:
             if self.playing is not None and cancels(self.playing):
                 self.cut(self.playing)
                 self.playing = None
+                self.quiet_until = time.monotonic() + AFTER_CUT_S
             self.changed.notify()
 
     def cancel(self, client, waiting_too):
@@ -128,6 +133,7 @@ class Speaker:
             if self.playing is not None and self.playing.client is client:
                 self.cut(self.playing)
                 self.playing = None
+                self.quiet_until = time.monotonic() + AFTER_CUT_S
             if waiting_too:
                 for dropped in [s for s in self.waiting if s.client is client]:
                     self.waiting.remove(dropped)
@@ -141,6 +147,10 @@ class Speaker:
                     self.write("end", self.playing.ident)
                     self.playing.client.event("end", self.playing)
                     self.playing = None
+                quiet = self.quiet_until - time.monotonic()
+                if self.playing is None and self.waiting and quiet > 0:
+                    self.changed.wait(quiet)
+                    continue
                 if self.playing is None and self.waiting:
                     # "important" first, then "message", in the order they came; "text" when neither waits.
                     self.playing = min(self.waiting, key=lambda s: (RANK[s.priority], s.ident))
