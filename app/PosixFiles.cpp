@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/platform/Translation.h"
+
 namespace olv {
 namespace {
 
@@ -19,7 +21,8 @@ constexpr int kMaxLinks = 40;
 // Letters and digits after the temporary file's prefix, as mkstemp uses.
 constexpr size_t kSuffixLength = 6;
 constexpr int kNameAttempts = 100;
-constexpr char kNotRegular[] = "not a regular file";
+// TRANSLATORS: why a file cannot be read or written: its name is that of a device or a pipe.
+constexpr const char* kNotRegular = N_("not a regular file");
 
 std::string Reason(int error) {
     return std::strerror(error);
@@ -216,7 +219,7 @@ FileRead ReadFileStart(const std::string& path, size_t limit, std::vector<uint8_
     // A FIFO or a device under this name would block or never end.
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? Reason(EISDIR) : kNotRegular;
+        error = S_ISDIR(info.st_mode) ? Reason(EISDIR) : _(kNotRegular);
         return FileRead::Failed;
     }
     bytes.resize(limit);
@@ -250,7 +253,7 @@ std::string ReplaceFile(const std::string& path, const std::vector<uint8_t>& byt
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (!exists && errno != ENOENT) return Reason(errno);
     if (exists && S_ISDIR(old.st_mode)) return Reason(EISDIR);
-    if (exists && !S_ISREG(old.st_mode)) return kNotRegular;
+    if (exists && !S_ISREG(old.st_mode)) return _(kNotRegular);
     const int rawOld = exists ? ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC) : -1;
     if (exists && rawOld < 0) return Reason(errno);
     Descriptor oldFd(rawOld);
@@ -306,7 +309,8 @@ int LockFileOf(const std::string& path, int32_t waitMs, std::string& error, bool
         if (reason == EINTR) continue;
         if (reason != EWOULDBLOCK || waited >= waitMs) {
             ::close(fd);
-            error = reason == EWOULDBLOCK ? "another copy of the game holds its lock" : Reason(reason);
+            // TRANSLATORS: why a file's lock cannot be taken.
+            error = reason == EWOULDBLOCK ? _("another copy of the game holds its lock") : Reason(reason);
             if (heldElsewhere != nullptr) *heldElsewhere = reason == EWOULDBLOCK;
             return -1;
         }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/platform/Platform.h"
+#include "app/platform/Translation.h"
 
 namespace olv {
 
@@ -20,8 +21,9 @@ bool Given(const std::optional<std::string>& value) {
 }
 
 std::string BadScale(const char* what, const std::string& value) {
-    return std::string("Olvendra: ignoring ") + what + "=\"" + value +
-           "\": the scale must be a whole number from 1 to " + std::to_string(kMaxScale) + ".";
+    // TRANSLATORS: %1$s is an environment variable (OLVENDRA_SCALE or GDK_SCALE), %2$s its value.
+    return Format(_("Olvendra: ignoring %1$s=\"%2$s\": the scale must be a whole number from 1 to %3$d."),
+                  {what, value, kMaxScale});
 }
 
 // round(dpi / 96) within 1 to 4; 0 when the text is not a positive number.
@@ -74,8 +76,10 @@ ScaleChoice Requested(const ScaleInputs& in, bool& explicitChoice) {
             choice.Reason = "Xft.dpi " + *in.XftDpi;
             return choice;
         }
-        choice.Warnings.push_back("Olvendra: ignoring the X resource Xft.dpi \"" + *in.XftDpi +
-                                  "\": it is not a number of dots per inch.");
+        choice.Warnings.push_back(Format(
+            // TRANSLATORS: %1$s is the value of the X resource Xft.dpi, which sets the desktop's scaling.
+            _("Olvendra: ignoring the X resource Xft.dpi \"%1$s\": it is not a number of dots per inch."),
+            {*in.XftDpi}));
     }
     choice.Scale = 1;
     choice.Reason = in.Kind == Session::Wayland ? "a Wayland session, which scales the window itself"
@@ -110,9 +114,12 @@ ScaleChoice ChooseScale(const ScaleInputs& in) {
     choice.Reason += ", lowered to " + std::to_string(choice.Scale) + " to fit " + area;
     // The player asked for this scale, so say why it is not the one shown.
     if (explicitChoice) {
-        choice.Warnings.push_back("Olvendra: a window at scale " + std::to_string(requested) +
-                                  " does not fit the screen's usable area of " + area + "; using scale " +
-                                  std::to_string(choice.Scale) + ".");
+        choice.Warnings.push_back(
+            // TRANSLATORS: %1$d is the scale asked for, %2$s the screen's usable area in pixels (as
+            // "1024 x 768"), %3$d the scale used instead.
+            Format(_("Olvendra: a window at scale %1$d does not fit the screen's usable "
+                     "area of %2$s; using scale %3$d."),
+                   {requested, area, choice.Scale}));
     }
     return choice;
 }

@@ -19,6 +19,7 @@
 #include "app/X11Dpi.h"
 #include "app/X11Icons.h"
 #include "app/X11Lost.h"
+#include "app/platform/Translation.h"
 
 namespace olv {
 
@@ -186,11 +187,6 @@ WindowPlace PlaceOnFirstDisplay(int32_t size) {
                        {usable.x, usable.y, usable.w, usable.h});
 }
 
-std::string NoDisplayMessage(const std::string& detail) {
-    return "Olvendra needs a graphical display (X11 or Wayland): " + detail +
-           ". Start it from a desktop session (or set DISPLAY).";
-}
-
 } // namespace
 
 std::vector<uint8_t> Resample(const Wave& wave, int32_t rate) {
@@ -234,7 +230,10 @@ bool SdlPlatform::Open(std::string& error) {
     //    for the bus without a limit; so would the screen reader's check. A bus that neither answers nor
     //    refuses within a second is hidden from both; one that answers is theirs as before.
     if (ProbeSessionBus(kBusAnswerMs) == SessionBus::Silent) {
-        std::fprintf(stderr, "Olvendra: the session bus does not answer; the game goes on without it.\n");
+        std::fprintf(
+            stderr, "%s\n",
+            // TRANSLATORS: the desktop's message bus (D-Bus) did not answer within a second at the start.
+            _("Olvendra: the session bus does not answer; the game goes on without it."));
         HideSessionBus();
     }
     // 1. Hints that must be set before SDL starts: our own signal handling; a plain surface (the GL-backed
@@ -247,15 +246,22 @@ bool SdlPlatform::Open(std::string& error) {
     setenv("SDL_VIDEO_X11_WMCLASS", "olvendra", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         const bool noDisplay = std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
-        error = noDisplay ? NoDisplayMessage("neither DISPLAY nor WAYLAND_DISPLAY is set")
-                          : std::string("Olvendra could not start its video: ") + SDL_GetError();
+        // TRANSLATORS: the game was started where no desktop is; DISPLAY and WAYLAND_DISPLAY are the
+        // variables that name one, and stay as they are.
+        error = noDisplay ? _("Olvendra needs a graphical display (X11 or Wayland): neither DISPLAY nor "
+                              "WAYLAND_DISPLAY is set. Start it from a desktop session (or set DISPLAY).")
+                          // TRANSLATORS: %1$s is SDL's reason.
+                          : Format(_("Olvendra could not start its video: %1$s"), {SDL_GetError()});
         return false;
     }
     // 2. Without a display SDL quietly falls back to a driver that shows nothing.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!HasRealDisplay(driver, std::getenv("SDL_VIDEODRIVER"))) {
-        error = NoDisplayMessage(std::string("none could be opened, and SDL chose its invisible \"") +
-                                 (driver != nullptr ? driver : "") + "\" video driver");
+        // TRANSLATORS: no display could be opened; %1$s is the name of the video driver SDL fell back to.
+        error = Format(_("Olvendra needs a graphical display (X11 or Wayland): none could be opened, and SDL "
+                         "chose its invisible \"%1$s\" video driver. Start it from a desktop session (or set "
+                         "DISPLAY)."),
+                       {driver != nullptr ? driver : ""});
         return false;
     }
     // Losing the X server or the window ends the program with one line and status 1, not Xlib's exit.
@@ -267,7 +273,8 @@ bool SdlPlatform::Open(std::string& error) {
     window_ = SDL_CreateWindow("Olvendra", place.X, place.Y, size, size,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) {
-        error = std::string("Olvendra could not create its window: ") + SDL_GetError();
+        // TRANSLATORS: %1$s is SDL's reason.
+        error = Format(_("Olvendra could not create its window: %1$s"), {SDL_GetError()});
         return false;
     }
     return true;
@@ -297,7 +304,8 @@ bool SdlPlatform::SetIcons(std::string& error) {
     Bitmap large;
     std::string reason;
     if (!LoadIconAsset(16, small, reason) || !LoadIconAsset(32, large, reason)) {
-        error = "The icon \"MAINICON\" is missing or damaged: " + reason;
+        // TRANSLATORS: a picture kept inside the program cannot be read; %1$s is the reason.
+        error = Format(_("The icon \"MAINICON\" is missing or damaged: %1$s"), {reason});
         return false;
     }
     // SDL keeps one image; on X11 the window property below then offers both sizes.
@@ -321,7 +329,9 @@ bool SdlPlatform::OpenSound(std::string& error) {
         Wave wave;
         std::string reason;
         if (!LoadWaveAsset(name, wave, reason)) {
-            error = std::string("The sound \"") + name + "\" is missing or damaged: " + reason;
+            // TRANSLATORS: a sound kept inside the program (%1$s, its name) cannot be read; %2$s is the
+            // reason.
+            error = Format(_("The sound \"%1$s\" is missing or damaged: %2$s"), {name, reason});
             return false;
         }
         sounds_[name] = Resample(wave, kAudioRate);
@@ -329,7 +339,9 @@ bool SdlPlatform::OpenSound(std::string& error) {
     // 2. One device for all sounds; without one the game plays silently.
     if (options_.Mute) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "Olvendra: no sound (%s); playing silently.\n", SDL_GetError());
+        std::fprintf(stderr, "%s\n",
+                     // TRANSLATORS: %1$s is SDL's reason.
+                     Format(_("Olvendra: no sound (%1$s); playing silently."), {SDL_GetError()}).c_str());
         return true;
     }
     SDL_AudioSpec want{};
@@ -339,7 +351,10 @@ bool SdlPlatform::OpenSound(std::string& error) {
     want.samples = kAudioBufferSamples;
     audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (audio_ == 0) {
-        std::fprintf(stderr, "Olvendra: no sound device (%s); playing silently.\n", SDL_GetError());
+        std::fprintf(
+            stderr, "%s\n",
+            // TRANSLATORS: %1$s is SDL's reason.
+            Format(_("Olvendra: no sound device (%1$s); playing silently."), {SDL_GetError()}).c_str());
         return true;
     }
     SDL_PauseAudioDevice(audio_, 0);
@@ -659,8 +674,11 @@ std::string SdlPlatform::ClipboardText(size_t limit) {
 
 void SdlPlatform::SetClipboardText(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0) {
-        std::fprintf(stderr, "Olvendra: the record could not be put on the clipboard (%s).\n",
-                     SDL_GetError());
+        std::fprintf(
+            stderr, "%s\n",
+            // TRANSLATORS: the game's record could not be copied (Ctrl+C); %1$s is SDL's reason.
+            Format(_("Olvendra: the record could not be put on the clipboard (%1$s)."), {SDL_GetError()})
+                .c_str());
     }
 }
 

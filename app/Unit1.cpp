@@ -5,19 +5,23 @@
 #include <cstring>
 
 #include "app/platform/Assets.h"
+#include "app/platform/Translation.h"
 #include "match/Words.h"
 
 namespace olv {
 namespace {
 
-constexpr const char* kStartFailure = "Olvendra cannot start";
+// TRANSLATORS: the title of the message box that says why the game cannot start.
+constexpr const char* kStartFailure = N_("Olvendra cannot start");
 
 // The drawing code addresses every picture and sheet by pixel position, so a stored picture of another
 // size is as damaged as one that cannot be decoded.
 bool CheckSize(const Bitmap& picture, int32_t width, int32_t height, std::string& error) {
     if (picture.Width == width && picture.Height == height) return true;
-    error = "it is " + std::to_string(picture.Width) + " x " + std::to_string(picture.Height) +
-            " pixels instead of " + std::to_string(width) + " x " + std::to_string(height);
+    // TRANSLATORS: why a picture kept inside the program is damaged: its size in pixels is not the one
+    // the game draws.
+    error = Format(_("it is %1$d x %2$d pixels instead of %3$d x %4$d"),
+                   {picture.Width, picture.Height, width, height});
     return false;
 }
 
@@ -26,8 +30,10 @@ bool DrawPicture(Platform& platform, const char* name, Bitmap& target) {
     Bitmap picture;
     std::string error;
     if (!LoadJpegAsset(name, picture, error) || !CheckSize(picture, kWindowSize, kWindowSize, error)) {
-        platform.ShowError(kStartFailure,
-                           std::string("The picture \"") + name + "\" is missing or damaged: " + error + ".");
+        platform.ShowError(_(kStartFailure),
+                           // TRANSLATORS: a picture kept inside the program (%1$s, its name) cannot be read;
+                           // %2$s is the reason.
+                           Format(_("The picture \"%1$s\" is missing or damaged: %2$s."), {name, error}));
         return false;
     }
     CopyRect(target, 0, 0, picture, 0, 0, picture.Width, picture.Height);
@@ -38,8 +44,10 @@ bool LoadSheet(Platform& platform, const char* name, int32_t width, int32_t heig
     std::string error;
     if (!LoadBitmapAsset(name, target, error) || !CheckSize(target, width, height, error)) {
         target = Bitmap();
-        platform.ShowError(kStartFailure,
-                           std::string("The bitmap \"") + name + "\" is missing or damaged: " + error + ".");
+        platform.ShowError(_(kStartFailure),
+                           // TRANSLATORS: a picture kept inside the program (%1$s, its name) cannot be read;
+                           // %2$s is the reason.
+                           Format(_("The bitmap \"%1$s\" is missing or damaged: %2$s."), {name, error}));
         return false;
     }
     return true;

@@ -6,6 +6,8 @@
 
 #include <X11/Xlib.h>
 
+#include "app/platform/Translation.h"
+
 namespace olv {
 namespace {
 
@@ -20,10 +22,12 @@ const char* NameOf(Display* display) {
 // Xlib ends the program if this returns, so it never does; _exit skips handlers that could talk to the
 // lost server again and hang.
 extern "C" int OnConnectionLost(Display* display) {
-    std::fprintf(stderr,
-                 "Olvendra: the connection to the X display \"%s\" was lost; ending (the settings were saved "
-                 "when they changed).\n",
-                 NameOf(display));
+    std::fprintf(stderr, "%s\n",
+                 // TRANSLATORS: %1$s is the name of the display, as ":0".
+                 Format(_("Olvendra: the connection to the X display \"%1$s\" was lost; ending (the settings "
+                          "were saved when they changed)."),
+                        {NameOf(display)})
+                     .c_str());
     std::fflush(stderr);
     ::_exit(kLostStatus);
 }
@@ -31,10 +35,14 @@ extern "C" int OnConnectionLost(Display* display) {
 extern "C" int OnProtocolError(Display* display, XErrorEvent* error) {
     char text[128] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
-    std::fprintf(stderr,
-                 "Olvendra: the X display \"%s\" refused a request of the game's window (%s), which another "
-                 "program may have destroyed; ending (the settings were saved when they changed).\n",
-                 NameOf(display), text);
+    std::fprintf(
+        stderr, "%s\n",
+        // TRANSLATORS: %1$s is the name of the display, as ":0"; %2$s is the X server's error.
+        Format(_("Olvendra: the X display \"%1$s\" refused a request of the game's window (%2$s), which "
+                 "another program may have destroyed; ending (the settings were saved when they "
+                 "changed)."),
+               {NameOf(display), text})
+            .c_str());
     std::fflush(stderr);
     ::_exit(kLostStatus);
 }

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Language.h"
 #include "app/SdlPlatform.h"
 #include "app/Unit1.h"
+#include "app/platform/Translation.h"
 
 namespace {
 
@@ -22,7 +24,8 @@ int Play(const olv::CommandLine& line) {
         return 1;
     }
     if (!platform.LoadAssets(error)) {
-        platform.ShowError("Olvendra cannot start", error);
+        // TRANSLATORS: the title of the message box that says why the game cannot start.
+        platform.ShowError(olv::_("Olvendra cannot start"), error);
         return 1;
     }
     olv::TForm1 Form1(platform);
@@ -37,6 +40,8 @@ int Play(const olv::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The player's language first: the command line's mistakes are told in it too.
+    olv::UsePlayersLanguage(olv::CatalogueFolder());
     const olv::CommandLine line = olv::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.Do) {
     case olv::CommandLine::Action::Help:
@@ -47,8 +52,9 @@ int main(int argc, char** argv) {
         return 0;
     case olv::CommandLine::Action::Usage:
         // 2, as other command-line programs do for a mistake in their arguments.
-        std::fprintf(stderr, "olvendra: %s\n%sTry \"olvendra --help\" for more.\n", line.Error.c_str(),
-                     olv::UsageText().c_str());
+        std::fprintf(stderr, "olvendra: %s\n%s%s\n", line.Error.c_str(), olv::UsageText().c_str(),
+                     // TRANSLATORS: the last line after a mistake on the command line.
+                     olv::_("Try \"olvendra --help\" for more."));
         return 2;
     case olv::CommandLine::Action::Play:
         break;

@@ -3,6 +3,8 @@
 
 #include <cassert>
 
+#include "app/platform/Translation.h"
+
 namespace olv {
 namespace {
 
@@ -159,7 +161,8 @@ std::vector<uint8_t> EncodeGameFile(const StoredGame& game) {
 }
 
 bool DecodeGameFile(const std::vector<uint8_t>& bytes, StoredGame& game, std::string& reason) {
-    reason = "it is not a game file of this program";
+    // TRANSLATORS: why the game file is ignored.
+    reason = _("it is not a game file of this program");
     // 1. Lines: eight in the first format, ten or eleven in the second. A file saved by hand in an editor
     //    may end its lines with CR LF, or leave out the last line break.
     std::vector<std::string> lines;
@@ -187,7 +190,8 @@ bool DecodeGameFile(const std::vector<uint8_t>& bytes, StoredGame& game, std::st
     int32_t played = 0;
     game.FromRecord = game.Redoing = 0;
     game.BoardsBefore = -1;
-    reason = "a value is damaged";
+    // TRANSLATORS: why the game file is ignored.
+    reason = _("a value is damaged");
     if (!ReadNumber(lines[1], "mode", 2, game.Mode) ||
         !ReadNumber(lines[2], "difficulty", 2, game.Difficulty) ||
         !ReadNumber(lines[3], "arrangement", 1, game.Arrangement) ||

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Unit1.h"
+#include "app/platform/Translation.h"
 #include "match/Words.h"
 #include "render/RenderShared.h"
 
@@ -136,8 +137,11 @@ bool TForm1::OwnGameFile() {
         return false; // a copy running in this folder plays it
     case LockTry::Failed:
         // A folder where the lock cannot be made: the game is kept as before there were locks.
-        std::fprintf(stderr, "Olvendra: the game in \"%s\" is kept without its lock (%s).\n", kGameFileName,
-                     error.c_str());
+        std::fprintf(stderr, "%s\n",
+                     // TRANSLATORS: %1$s is the game file's name, %2$s why its lock could not be taken.
+                     Format(_("Olvendra: the game in \"%1$s\" is kept without its lock (%2$s)."),
+                            {kGameFileName, error})
+                         .c_str());
         break;
     }
     gameFileOwned_ = true;
@@ -157,10 +161,12 @@ void TForm1::KeepGame(const StoredGame& game) {
         if (!notKeptTold_) {
             notKeptTold_ = true;
             std::fprintf(
-                stderr,
-                "Olvendra: another copy of the game running in this folder keeps its game in \"%s\"; "
-                "the games of this copy are not kept.\n",
-                kGameFileName);
+                stderr, "%s\n",
+                // TRANSLATORS: %1$s is the game file's name.
+                Format(_("Olvendra: another copy of the game running in this folder keeps its game in "
+                         "\"%1$s\"; the games of this copy are not kept."),
+                       {kGameFileName})
+                    .c_str());
         }
         return;
     }
@@ -173,8 +179,12 @@ void TForm1::KeepGame(const StoredGame& game) {
     // Told once until a store succeeds again: a line at every move would drown the terminal.
     if (gameStoreFailed_) return;
     gameStoreFailed_ = true;
-    std::fprintf(stderr, "Olvendra: the game could not be kept in \"%s\" (%s); trying again at each move.\n",
-                 kGameFileName, error.c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        // TRANSLATORS: %1$s is the game file's name, %2$s the system's reason.
+        Format(_("Olvendra: the game could not be kept in \"%1$s\" (%2$s); trying again at each move."),
+               {kGameFileName, error})
+            .c_str());
 }
 
 void TForm1::StoreGame() {
@@ -188,8 +198,12 @@ void TForm1::ForgetGame() {
     if (!gameFileHolds_ || !WonBoardStored()) return;
     const std::string error = platform().WriteFile(kGameFileName, {});
     if (!error.empty()) {
-        std::fprintf(stderr, "Olvendra: the game in \"%s\" could not be forgotten (%s).\n", kGameFileName,
-                     error.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            // TRANSLATORS: a finished game could not be removed from its file (%1$s); %2$s is the system's
+            // reason.
+            Format(_("Olvendra: the game in \"%1$s\" could not be forgotten (%2$s)."), {kGameFileName, error})
+                .c_str());
         return;
     }
     gameFileHolds_ = false;
@@ -265,8 +279,11 @@ void TForm1::LoadStoredGame() {
     case FileRead::Missing:
         return;
     case FileRead::Failed:
-        std::fprintf(stderr, "Olvendra: cannot read the game file \"%s\" (%s); no game to resume.\n",
-                     kGameFileName, error.c_str());
+        std::fprintf(stderr, "%s\n",
+                     // TRANSLATORS: %1$s is the game file's name, %2$s the system's reason.
+                     Format(_("Olvendra: cannot read the game file \"%1$s\" (%2$s); no game to resume."),
+                            {kGameFileName, error})
+                         .c_str());
         return;
     case FileRead::Read:
         break;
@@ -276,18 +293,23 @@ void TForm1::LoadStoredGame() {
     StoredGame game;
     std::string reason;
     if (bytes.size() > kGameFileLimit) {
-        reason = "it is too large";
+        // TRANSLATORS: why the game file is ignored.
+        reason = _("it is too large");
     } else if (DecodeGameFile(bytes, game, reason)) {
         // A board not won in this place is not played on; the moves must be the rules' own.
         if (game.Board > BoardsUnlocked) {
-            reason = "its board is not won";
+            // TRANSLATORS: why the game file is ignored: its board picture was never won here.
+            reason = _("its board is not won");
         } else if (!Playable(game.Mode, game.Difficulty, game.Arrangement, game.Moves, reason)) {
-            reason = "its move " + reason.substr(reason.rfind(' ') + 1) + " is not legal";
+            // TRANSLATORS: why the game file is ignored: move number %1$d of its game breaks the rules.
+            reason = Format(_("its move %1$d is not legal"), {reason.substr(reason.rfind(' ') + 1)});
         }
     }
     if (!reason.empty()) {
-        std::fprintf(stderr, "Olvendra: the game file \"%s\" is ignored: %s.\n", kGameFileName,
-                     reason.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            // TRANSLATORS: %1$s is the game file's name, %2$s why it is ignored.
+            Format(_("Olvendra: the game file \"%1$s\" is ignored: %2$s."), {kGameFileName, reason}).c_str());
         return;
     }
     storedGame_ = game;

@@ -1,6 +1,7 @@
 // The review's words, made from what the review knows of the step shown.
 #include "match/ReviewWords.h"
 
+#include "app/platform/Translation.h"
 #include "match/Words.h"
 
 namespace olv {
@@ -9,10 +10,6 @@ namespace {
 
 std::string NameOf(int32_t square) {
     return SquareName(square % 8, square / 8);
-}
-
-std::string Discs(int32_t n) {
-    return std::to_string(n) + (n == 1 ? " disc" : " discs");
 }
 
 // The end of the game: the counts, and the result under the count that perfect play is measured by.
@@ -24,7 +21,9 @@ std::string EndWords(const GameReview& review) {
         black += disc == kBlack;
         white += disc == kWhite;
     }
-    return "The end: black " + std::to_string(black) + ", white " + std::to_string(white) + ".";
+    // TRANSLATORS: the last step of the review of a game: both sides' counts of discs at its end, as a
+    // score (no word after the numbers).
+    return Format(_("The end: black %1$d, white %2$d."), {black, white});
 }
 
 } // namespace
@@ -36,26 +35,41 @@ std::string ReviewVerdictWords(const GameReview& review) {
     switch (review.VerdictOf(step)) {
     case Verdict::Exact: {
         const int32_t lost = review.DiscsLost(step);
-        if (lost == 0) return "The best move.";
-        return "Best " + NameOf(at.Best) + ", " + Discs(lost) + " better.";
+        // TRANSLATORS: the review's verdict on a move: perfect play from there gives the most discs.
+        if (lost == 0) return _("The best move.");
+        // TRANSLATORS: the review's verdict on a move: the best square by perfect play (%1$s) and by how
+        // many discs at the game's end it is better than the move played (%2$d).
+        return Format(_n("Best %1$s, %2$d disc better.", "Best %1$s, %2$d discs better.", lost),
+                      {NameOf(at.Best), lost});
     }
     case Verdict::TooEarly:
-        if (at.Suggestion < 0) return "Too early for an exact verdict.";
-        return "Too early for an exact verdict; the computer at hard would play " +
-               (at.Suggestion == review.MoveAt(step) ? std::string("the same.")
-                                                     : NameOf(at.Suggestion) + ".");
+        // TRANSLATORS: the review solves only the last 20 empty squares exactly; before them it has no
+        // verdict, only the suggestion of the computer at its strongest (hard).
+        if (at.Suggestion < 0) return _("Too early for an exact verdict.");
+        if (at.Suggestion == review.MoveAt(step))
+            return _("Too early for an exact verdict; the computer at hard would play the same.");
+        // TRANSLATORS: %1$s is the square the computer at its strongest (hard) would play.
+        return Format(_("Too early for an exact verdict; the computer at hard would play %1$s."),
+                      {NameOf(at.Suggestion)});
     case Verdict::Solving:
         break;
     }
-    return "Solving.";
+    // TRANSLATORS: the review's solver is still working on the verdict of the move shown.
+    return _("Solving.");
 }
 
 std::string ReviewStepWords(const GameReview& review) {
     const size_t step = review.Shown();
     if (step == review.Moves()) return EndWords(review);
-    const std::string who = review.At(step).Position.Turn == 0 ? "black " : "white ";
-    return "Move " + std::to_string(step + 1) + ", " + who + NameOf(review.MoveAt(step)) + ". " +
-           ReviewVerdictWords(review);
+    const int32_t number = static_cast<int32_t>(step + 1);
+    const std::string square = NameOf(review.MoveAt(step));
+    const std::string move = review.At(step).Position.Turn == 0
+                                 // TRANSLATORS: a step of the review: the move's number in the game (%1$d),
+                                 // its player and its square
+                                 // (%2$s). The verdict on it follows.
+                                 ? Format(_("Move %1$d, black %2$s."), {number, square})
+                                 : Format(_("Move %1$d, white %2$s."), {number, square});
+    return move + " " + ReviewVerdictWords(review);
 }
 
 } // namespace olv

@@ -8,6 +8,7 @@
 #include "match/Settings.h"
 
 #include "app/Unit1.h"
+#include "app/platform/Translation.h"
 
 namespace olv {
 namespace {
@@ -108,8 +109,11 @@ public:
         held_ = error.empty();
         if (!held_ && !told) {
             told = true;
-            std::fprintf(stderr, "Olvendra: saving \"%s\" without its lock (%s).\n", kSettingsFileName,
-                         error.c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                // TRANSLATORS: %1$s is the settings file's name, %2$s why its lock could not be taken.
+                Format(_("Olvendra: saving \"%1$s\" without its lock (%2$s)."), {kSettingsFileName, error})
+                    .c_str());
         }
     }
     ~SettingsLock() {
@@ -162,9 +166,12 @@ void TForm1::LoadSettings() {
     case FileRead::Missing:
         break;
     case FileRead::Failed:
-        std::fprintf(stderr,
-                     "Olvendra: cannot read the settings file \"%s\" (%s); using the default settings.\n",
-                     kSettingsFileName, error.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            // TRANSLATORS: %1$s is the settings file's name, %2$s the system's reason.
+            Format(_("Olvendra: cannot read the settings file \"%1$s\" (%2$s); using the default settings."),
+                   {kSettingsFileName, error})
+                .c_str());
         break;
     case FileRead::Read:
         values = UnpackSettings(bytes);
@@ -219,8 +226,11 @@ std::string TForm1::WriteSettings(const std::function<bool(int32_t fileBoards)>&
 bool TForm1::SaveSettings() {
     const std::string error = WriteSettings(nullptr);
     if (error.empty()) return true;
-    platform().ShowError("Olvendra", std::string("The settings could not be saved to \"") +
-                                         kSettingsFileName + "\": " + error + ".");
+    platform().ShowError(
+        "Olvendra",
+        // TRANSLATORS: in a message box at the game's end; %1$s is the settings file's name, %2$s the
+        // system's reason.
+        Format(_("The settings could not be saved to \"%1$s\": %2$s."), {kSettingsFileName, error}));
     return false;
 }
 
@@ -233,9 +243,13 @@ bool TForm1::SaveChangedSettings(const std::function<bool(int32_t fileBoards)>& 
     // A box at every press of the menu would stand in the player's way; the save at the end shows one.
     if (changeSaveFailed_) return false;
     changeSaveFailed_ = true;
-    std::fprintf(stderr,
-                 "Olvendra: the settings could not be saved to \"%s\" (%s); trying again at each change.\n",
-                 kSettingsFileName, error.c_str());
+    std::fprintf(
+        stderr, "%s\n",
+        // TRANSLATORS: %1$s is the settings file's name, %2$s the system's reason.
+        Format(_("Olvendra: the settings could not be saved to \"%1$s\" (%2$s); trying again at each "
+                 "change."),
+               {kSettingsFileName, error})
+            .c_str());
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Unit1.h"
+#include "app/platform/Translation.h"
 #include "match/Words.h"
 
 namespace olv {
@@ -48,9 +49,13 @@ void TForm1::LoadSpeechChoice() {
     std::string error;
     const FileRead read = platform().ReadFile(kSpeechFileName, kSpeechFileSize, bytes, error);
     if (read == FileRead::Failed)
-        std::fprintf(stderr,
-                     "Olvendra: %s cannot be read (%s); speech follows the command line and the desktop.\n",
-                     kSpeechFileName, error.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            Format(
+                // TRANSLATORS: %1$s is the file of the choices of speech, %2$s the system's reason.
+                _("Olvendra: %1$s cannot be read (%2$s); speech follows the command line and the desktop."),
+                {kSpeechFileName, error})
+                .c_str());
     const bool kept = read == FileRead::Read && !bytes.empty() && bytes[0] <= 1;
     FullWords = read == FileRead::Read && bytes.size() >= 2 && bytes[1] == 1 ? 1 : 0;
     const int32_t rate = read == FileRead::Read && bytes.size() >= 3 ? static_cast<int8_t>(bytes[2]) : 0;
@@ -73,8 +78,11 @@ void TForm1::KeepSpeechChoice() {
     const std::string error =
         platform().WriteFile(kSpeechFileName, {speechChosen_, FullWords, static_cast<uint8_t>(SpeechRate)});
     if (!error.empty())
-        std::fprintf(stderr, "Olvendra: the choice of speech cannot be kept in %s: %s\n", kSpeechFileName,
-                     error.c_str());
+        std::fprintf(
+            stderr, "%s\n",
+            // TRANSLATORS: %1$s is the file of the choices of speech, %2$s the system's reason.
+            Format(_("Olvendra: the choice of speech cannot be kept in %1$s: %2$s"), {kSpeechFileName, error})
+                .c_str());
 }
 
 void TForm1::ToggleSpeech() {

@@ -2,6 +2,7 @@
 #include <cassert>
 
 #include "app/Unit1.h"
+#include "app/platform/Translation.h"
 #include "match/Words.h"
 #include "render/RenderShared.h"
 
@@ -87,7 +88,10 @@ void TForm1::OpenGame(uint8_t computerIsBlack, int32_t board, const std::vector<
     FadeTo(BackBuffer, work);
     DropWords(Stale::All); // the screen before, and any game before
     if (AwaitFirstClick == 1) {
-        Say(moves == nullptr ? StartWords(*this) : ResumeWords(*this, Wordiness()) + " Press Enter to go on.",
+        Say(moves == nullptr
+                ? StartWords(*this)
+                // TRANSLATORS: said after a game taken up again, whose start message Enter takes away.
+                : ResumeWords(*this, Wordiness()) + " " + _("Press Enter to go on."),
             Importance::Event);
         if (HelpWording(GameKeysSaid) == Wording::Full) Say(GameKeysWords(), Importance::Answer);
     }

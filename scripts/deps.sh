@@ -7,8 +7,9 @@
 set -euo pipefail
 
 # libglib2.0-dev: asking the session bus whether a screen reader runs. (Speech needs no library: the game
-# speaks speech-dispatcher's protocol itself.)
-packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev libglib2.0-dev)
+# speaks speech-dispatcher's protocol itself.) gettext: the catalogues of the game's words in other
+# languages (po/), for the desktop and the page alike.
+packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev libglib2.0-dev gettext)
 # Making the Debian package: dpkg-shlibdeps finds the libraries, file tells binaries apart.
 package_tools=(dpkg-dev file)
 # The web page's test: its three browsers' engines (Chromium, Firefox, and WebKit's driver with its

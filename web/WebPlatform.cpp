@@ -10,6 +10,7 @@
 #include <emscripten.h>
 
 #include "app/platform/Assets.h"
+#include "app/platform/Translation.h"
 
 // clang-format off
 EM_JS(int32_t, olv_take_event, (int32_t* fields), {
@@ -190,7 +191,7 @@ bool WebPlatform::LoadAssets(std::string& error) {
     Bitmap icon;
     std::string reason;
     if (!LoadIconAsset(32, icon, reason)) {
-        error = "The icon \"MAINICON\" is missing or damaged: " + reason;
+        error = Format(_("The icon \"MAINICON\" is missing or damaged: %1$s"), {reason});
         return false;
     }
     ToRgba(icon, 0, 0, icon.Width, icon.Height);
@@ -200,7 +201,7 @@ bool WebPlatform::LoadAssets(std::string& error) {
           "NORMAL02", "WOODY02", "PLATE02", "TATAMI02", "MAVRIL02"}) {
         Wave wave;
         if (!LoadWaveAsset(name, wave, reason)) {
-            error = std::string("The sound \"") + name + "\" is missing or damaged: " + reason;
+            error = Format(_("The sound \"%1$s\" is missing or damaged: %2$s"), {name, reason});
             return false;
         }
         olv_add_sound(name, wave.Samples.data(), static_cast<int32_t>(wave.Samples.size()), wave.SampleRate);
@@ -362,7 +363,8 @@ FileRead WebPlatform::ReadFile(const std::string& name, size_t limit, std::vecto
     }
     if (read < 0) {
         bytes.clear();
-        error = "the browser does not let the page read its local storage";
+        // TRANSLATORS: why the page cannot read its settings or its game.
+        error = _("the browser does not let the page read its local storage");
         return FileRead::Failed;
     }
     bytes.resize(static_cast<size_t>(read));
@@ -371,7 +373,8 @@ FileRead WebPlatform::ReadFile(const std::string& name, size_t limit, std::vecto
 
 std::string WebPlatform::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     if (olv_storage_write(name.c_str(), bytes.data(), static_cast<int32_t>(bytes.size())) != 0)
-        return "the browser does not let the page keep it in its local storage";
+        // TRANSLATORS: why the page cannot keep its settings or its game.
+        return _("the browser does not let the page keep it in its local storage");
     if (locked_.count(name) != 0 && !suspended_) {
         const Suspension suspension(suspended_);
         olv_count_write(name.c_str());
@@ -397,7 +400,8 @@ std::string WebPlatform::LockFile(const std::string& name) {
         locked_.insert(name);
         return "";
     }
-    if (answer == kLockTaken) return "another page of the game holds its lock";
+    // TRANSLATORS: why the page saves its settings without their lock: another tab of the game holds it.
+    if (answer == kLockTaken) return _("another page of the game holds its lock");
     // Without Web Locks no page can keep another out; this one goes on alone, as before there were locks.
     return "";
 }
@@ -407,7 +411,8 @@ LockTry WebPlatform::TryLockFile(const std::string& name, std::string& error) {
     constexpr int32_t kLockHeld = 0;
     constexpr int32_t kLockTaken = 1;
     if (suspended_) {
-        error = "the page is being left";
+        // TRANSLATORS: why the page keeps its game without its lock.
+        error = _("the page is being left");
         return LockTry::Failed;
     }
     int32_t answer = kLockHeld;
@@ -419,7 +424,8 @@ LockTry WebPlatform::TryLockFile(const std::string& name, std::string& error) {
     // writes need no count for the next holder to catch up with.
     if (answer == kLockHeld) return LockTry::Taken;
     if (answer == kLockTaken) return LockTry::HeldElsewhere;
-    error = "the browser gives the page no Web Locks here";
+    // TRANSLATORS: why the page keeps its game without its lock; Web Locks are the browser's locks.
+    error = _("the browser gives the page no Web Locks here");
     return LockTry::Failed;
 }
 

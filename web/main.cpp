@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/platform/Translation.h"
 #include "web/WebPlatform.h"
 
 namespace {
@@ -30,7 +31,7 @@ int main() {
     gPlatform = &platform;
     std::string error;
     if (!platform.LoadAssets(error)) {
-        platform.ShowError("Olvendra cannot start", error);
+        platform.ShowError(olv::_("Olvendra cannot start"), error);
         return 1;
     }
     olv::TForm1 Form1(platform);

@@ -14,6 +14,8 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [[ $WIDTH == 360 && $HEIGHT == 360 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 360x360"
 [[ $X == 332 && $Y == 204 ]] || fail "window at ($X, $Y), not centred at (332, 204)"
 xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "window is not kept above others"
+title=$(xprop -id "$window" _NET_WM_NAME)
+[[ $title == '_NET_WM_NAME(UTF8_STRING) = "Olvendra"' ]] || fail "the window is named $title"
 icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
 [[ $icons == *"(16 x 16)"*"(32 x 32)"* ]] || fail "icons offered: '$icons', expected 16 x 16 and 32 x 32"
 

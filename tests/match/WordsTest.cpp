@@ -6,6 +6,7 @@
 
 #include "match/Words.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/Languages.h"
 
 namespace olv::test {
 namespace {
@@ -188,6 +189,52 @@ TEST(Words, EachSituationAsASentence) {
         {"speech off", [] { return SpeechWords(false); }, "Speech off."},
     };
     for (const Case& c : cases) EXPECT_EQ(c.words(), c.expected) << c.situation;
+}
+
+// Each language's catalogue as the build compiled it: a move with its square and its count, the
+// placeholders where the language puts them and the count in the form the language gives it (a word for
+// one where a digit would be read with the wrong gender).
+TEST(WordsInEachLanguage, AMoveWithItsSquareAndCount) {
+    struct Case {
+        const char* language;
+        const char* reply; // the computer's white C3, turning 1
+        const char* own;   // the player's own H8, turning 12
+    };
+    const Case cases[] = {
+        {"de", "Weiß C3, wendet einen Stein.", "H8, wendet 12 Steine."},
+        {"fr", "Blanc C3, retourne 1 pion.", "H8, retourne 12 pions."},
+        {"es", "Blancas en C3, voltea una ficha.", "H8, voltea 12 fichas."},
+        {"it", "Bianco in C3, gira una pedina.", "H8, gira 12 pedine."},
+        {"pt_BR", "Brancas em C3, vira uma peça.", "H8, vira 12 peças."},
+        {"pl", "Białe C3, odwraca 1 pionek.", "H8, odwraca 12 pionków."},
+    };
+    const GameCore afterC3 = PositionOf(kAfterC3, 0);
+    const GameCore full = PositionOf(kFull40, 1, 0, 60);
+    for (const Case& c : cases) {
+        const InLanguage language(c.language);
+        EXPECT_EQ(MoveWords(afterC3, kWhite, 2, 2, 1, Wording::Brief), c.reply) << c.language;
+        EXPECT_EQ(MoveWords(full, kBlack, 7, 7, 12, Wording::Brief), c.own) << c.language;
+    }
+    EXPECT_EQ(MoveWords(afterC3, kWhite, 2, 2, 1, Wording::Brief), "White C3, turns 1.") << "none in use";
+}
+
+// Polish has a form for 1, one for 2 to 4 (but 12 to 14), and one for the rest.
+TEST(WordsInEachLanguage, PolishCountsInThreeForms) {
+    const InLanguage polish("pl");
+    const std::pair<int32_t, const char*> moves[] = {
+        {1, "ruch"},    {2, "ruchy"},   {4, "ruchy"},  {5, "ruchów"}, {11, "ruchów"}, {12, "ruchów"},
+        {14, "ruchów"}, {21, "ruchów"}, {22, "ruchy"}, {24, "ruchy"}, {25, "ruchów"}, {60, "ruchów"},
+    };
+    for (const auto& [count, noun] : moves) {
+        EXPECT_EQ(RecordCopiedWords(static_cast<size_t>(count)),
+                  "Skopiowano zapis, " + std::to_string(count) + " " + noun + ".");
+    }
+    const std::pair<int32_t, const char*> discs[] = {
+        {1, "pionek"}, {3, "pionki"}, {5, "pionków"}, {13, "pionków"}, {23, "pionki"}};
+    for (const auto& [turned, noun] : discs) {
+        EXPECT_EQ(MoveWords(PositionOf(kAfterC3, 0), kWhite, 2, 2, turned, Wording::Brief),
+                  "Białe C3, odwraca " + std::to_string(turned) + " " + noun + ".");
+    }
 }
 
 // A game window of its own, for comparing two runs.

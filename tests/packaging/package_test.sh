@@ -3,8 +3,9 @@
 #   build     scripts/package.sh makes FOLDER/olvendra_<version>_<arch>.deb; its Release build is kept in
 #             FOLDER-build, so that the next run of the suite builds only what changed
 #   Lintian   lintian finds no error and no warning
-#   Metadata  AppStream metadata and desktop entry validate, name what the package holds, and every
-#             place that states the version agrees with the package's
+#   Metadata  AppStream metadata and desktop entry validate, name what the package holds, carry the texts
+#             of every language of po/LINGUAS, whose catalogue the packaged game reads; and every place
+#             that states the version agrees with the package's
 #   ManPages  both manual pages render without a warning in mandoc and groff
 #   Files     the package holds exactly the files and folders of tests/packaging/files.txt, same modes
 set -u
@@ -71,6 +72,16 @@ Metadata)
         fail "the metadata does not launch olvendra.desktop"
     for control in keyboard pointing; do
         grep -q "<control>$control</control>" "${metainfo[0]}" || fail "the metadata does not list $control as a control"
+    done
+
+    # Each language of the catalogues: the entry's comment and the metadata's summary in it, and the
+    # packaged game's words (its --help), found beside the program as installed.
+    for language in $(grep -v '^#' "$source_dir/po/LINGUAS"); do
+        grep -q "^Comment\[$language\]=" "$entry" || fail "the desktop entry has no comment in $language"
+        grep -q "<summary xml:lang=\"$language\">" "${metainfo[0]}" || fail "the metadata has no summary in $language"
+        usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$language.UTF-8" "$root/usr/games/olvendra" --help | head -n 1)
+        english=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$root/usr/games/olvendra" --help | head -n 1)
+        [[ -n $usage && $usage != "$english" ]] || fail "the packaged game does not speak $language: '$usage'"
     done
 
     # The version as the metadata's newest release, the changelog, the manual pages and the file name.

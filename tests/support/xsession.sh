@@ -16,6 +16,9 @@
 # nap SECONDS: a pause without a new process.
 
 xsession_pids=()
+# The game's words in English whatever the language of the machine running the tests: the tests read the
+# English sentences (LANGUAGE=en asks for them even where the locale is another language's).
+export LANGUAGE=en
 
 missing() {
     if [[ ${CI:-} == true || ${OLVENDRA_REQUIRE_ALL:-} == 1 ]]; then
@@ -120,10 +123,12 @@ exec {nap_fd}<> <(:)
 nap() { read -r -t "$1" -u "$nap_fd" || true; }
 
 # Polled every 20 ms: xdotool's own --sync looks only every half second. --all: the window of this
-# process only (without it xdotool matches either condition).
+# process only (without it xdotool matches either condition). By its class, "olvendra": the game's
+# character types follow the locale, so in a UTF-8 locale its title is UTF-8 text, which xdotool's
+# search by name, in the C locale of its own, does not read.
 game_window() {
     local id="" deadline=$((SECONDS + 30))
-    until read -r id < <(xdotool search --onlyvisible --all --pid "$1" --name '^Olvendra$' 2>/dev/null); do
+    until read -r id < <(xdotool search --onlyvisible --all --pid "$1" --classname '^olvendra$' 2>/dev/null); do
         ((SECONDS < deadline)) || return 0
         nap 0.02
     done
@@ -172,5 +177,5 @@ start_game() {
         nap 0.02
     done
     window=$(game_window "$game_pid")
-    [[ -n $window ]] || fail "no window named Olvendra appeared"
+    [[ -n $window ]] || fail "no window of the game appeared"
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A staged install lays out a desktop game: binaries, launcher, a valid desktop entry, the icons.
+# A staged install lays out a desktop game: binaries, launcher, a valid desktop entry, the icons, the
+# catalogues of the game's words where the installed program finds them.
 set -u
 build=$1
 stage=$(mktemp -d)
@@ -21,6 +22,12 @@ for size in 16 32 48; do
     icon=$root/share/icons/hicolor/${size}x${size}/apps/olvendra.png
     [[ $(identify -format '%wx%h' "$icon" 2>/dev/null) == "${size}x${size}" ]] || fail "icon at $size pixels"
 done
+
+for language in $(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../../po/LINGUAS"); do
+    [[ -f $root/share/locale/$language/LC_MESSAGES/olvendra.mo ]] || fail "no catalogue for $language"
+done
+usage=$(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 "$root/bin/olvendra" --help | head -n 1)
+[[ $usage == "Aufruf: olvendra "* ]] || fail "the installed game does not find its German catalogue: '$usage'"
 
 # The launcher starts the game in the player's own settings folder, creating it.
 home=$(mktemp -d)
