@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/platform/Translation.h"
+
 extern char** environ;
 
 namespace olv {
@@ -483,6 +485,10 @@ void Converse(State& state, Connection& connection) {
         return;
     }
     const bool heardEvents = Command(connection, "SET SELF NOTIFICATION ALL on", state.answerMs, code, lines);
+    if (!connection.Ok()) return;
+    // The words' own language, or the service reads them with the voice of its default one; a service that
+    // refuses it speaks on in its own.
+    Command(connection, "SET SELF LANGUAGE " + WordsLanguage(), state.answerMs, code, lines);
     if (!connection.Ok()) return;
     int rateSet = 0;
     int prioritySet = -1;

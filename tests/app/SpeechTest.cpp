@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "app/Speech.h"
+#include "app/platform/Translation.h"
+#include "tests/support/Languages.h"
 
 namespace olv {
 namespace {
@@ -80,12 +82,13 @@ protected:
         return false;
     }
     // What reached the server, from its log without the times: "PRIORITY<tab>TEXT" for a sentence,
-    // "cancel<tab>" for CANCEL; the rest (what is heard, the rate) left out.
+    // "cancel<tab>" for CANCEL; the rest (what is heard, the rate, the language) left out.
     std::vector<std::string> Said() const {
         std::vector<std::string> lines;
         for (const std::string& line : Log()) {
             const std::string kind = line.substr(0, line.find('\t'));
-            if (kind != "begin" && kind != "end" && kind != "cut" && kind != "rate") lines.push_back(line);
+            if (kind != "begin" && kind != "end" && kind != "cut" && kind != "rate" && kind != "language")
+                lines.push_back(line);
         }
         return lines;
     }
@@ -125,6 +128,27 @@ protected:
 
 // Each sentence at its kind's priority, handed over only once the one before has been heard; a leading
 // dot arrives as it was said.
+// The service says each connection's words in the language that connection asks for, or with the voice
+// of its default one: the game asks for its words' own as it connects, before the first sentence; English
+// without a catalogue.
+TEST_F(SpeechServer, AsksForTheLanguageOfTheWords) {
+    StartServer();
+    for (const char* language : {"pt_BR", ""}) {
+        std::unique_ptr<test::InLanguage> words;
+        if (*language != '\0') words = std::make_unique<test::InLanguage>(language);
+        Speech speech;
+        speech.Say(_("Speech on."), Importance::Event);
+        ASSERT_TRUE(speech.WaitUntilHandedOver(20000));
+        EXPECT_FALSE(speech.Failed());
+    }
+    std::vector<std::string> asked;
+    for (const std::string& line : Log()) {
+        if (line.rfind("language\t", 0) == 0 || line.rfind("message\t", 0) == 0) asked.push_back(line);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"language\tpt-BR", "message\tVoz ligada.", "language\ten",
+                                               "message\tSpeech on."}));
+}
+
 TEST_F(SpeechServer, OneSentenceAtATimeEventsAsMessagesStepsAndAnswersAsText) {
     StartServer({"--slowness", "0.02"});
     Speech speech;
@@ -182,7 +206,8 @@ TEST_F(SpeechServer, AnAnswerIsHeardBetweenTheEventsAroundItAndCutByTheNextAnswe
         ASSERT_TRUE(speech.WaitUntilHandedOver(20000));
         ASSERT_TRUE(LogShows("end\t3"));
     }
-    const std::vector<std::string> heard = {"message\tD3, turns 1.",
+    const std::vector<std::string> heard = {"language\ten",
+                                            "message\tD3, turns 1.",
                                             "begin\t1",
                                             "end\t1",
                                             "text\tBlack 4, white 1. White to move.",

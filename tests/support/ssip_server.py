@@ -8,6 +8,7 @@ log, one line each, with the time (seconds of the monotonic clock, which ssip_he
   TIME<tab>cancel<tab>         CANCEL (of the client's own speech)
   TIME<tab>stop<tab>           STOP
   TIME<tab>rate<tab>N          SET SELF RATE N
+  TIME<tab>language<tab>TAG    SET SELF LANGUAGE TAG (the language a client asks its words to be said in)
   TIME<tab>begin<tab>ID        the sentence with that id (the n-th sentence, from 1) starts to be heard
   TIME<tab>end<tab>ID          ... has been heard to its end
   TIME<tab>cut<tab>ID          ... is cut off, or dropped before it started
@@ -212,6 +213,9 @@ def serve(client, speaker, options, count):
                 for kind in kinds:
                     (client.events.add if words[4].lower() == "on" else client.events.discard)(kind)
                 client.send("220 OK NOTIFICATION SET")
+            elif command == "SET" and len(words) >= 4 and words[2].upper() == "LANGUAGE":
+                speaker.write("language", words[3])
+                client.send("201 OK LANGUAGE SET")
             elif command == "SET" and len(words) >= 4 and words[2].upper() == "RATE":
                 client.rate = int(words[3])
                 speaker.write("rate", client.rate)
