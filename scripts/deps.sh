@@ -13,8 +13,9 @@ packages=(g++ cmake make pkg-config libsdl2-dev libjpeg62-turbo-dev libx11-dev l
 # Making the Debian package: dpkg-shlibdeps finds the libraries, file tells binaries apart.
 package_tools=(dpkg-dev file)
 # The web page's test: its three browsers' engines (Chromium, Firefox, and WebKit's driver with its
-# MiniBrowser), and the private X server that the MiniBrowser needs.
-web_test=(emscripten chromium firefox-esr webkit2gtk-driver xvfb openbox xdotool x11-utils imagemagick)
+# MiniBrowser), the private X server that the MiniBrowser needs, and the locales' sources from which the
+# test compiles the locale that gives WebKit's pages their language.
+web_test=(emscripten chromium firefox-esr webkit2gtk-driver xvfb openbox xdotool x11-utils imagemagick locales)
 case "${1:-}" in
     test)
         packages+=(libgtest-dev libgmock-dev xvfb openbox xdotool x11-utils imagemagick wmctrl xclip

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include <emscripten.h>
 
 #include "app/platform/Assets.h"
 #include "app/platform/Translation.h"
+#include "web/Catalogues.h"
 
 // clang-format off
 EM_JS(int32_t, olv_take_event, (int32_t* fields), {
@@ -90,6 +92,17 @@ EM_JS(void, olv_board, (const char* names, int32_t active), {
 });
 EM_JS(void, olv_show_ended, (), {
     olvendra.showEnded();
+});
+// The browser's languages, the most wanted first (navigator.languages), one a line; a byte a character
+// (a language's tag is plain ASCII).
+EM_JS(int32_t, olv_languages, (uint8_t* bytes, int32_t limit), {
+    return olvendra.languages(HEAPU8, bytes, limit);
+});
+// The page's own words in the language of the game's words, and its lang attribute.
+EM_JS(void, olv_page_words, (const char* language, const char* name, const char* board, const char* keys,
+                             const char* again, const char* stopped), {
+    olvendra.pageWords(UTF8ToString(language), UTF8ToString(name), UTF8ToString(board), UTF8ToString(keys),
+                       UTF8ToString(again), UTF8ToString(stopped));
 });
 // clang-format on
 
@@ -186,6 +199,53 @@ int32_t SentenceKind(Importance importance) {
 
 WebPlatform::WebPlatform() = default;
 WebPlatform::~WebPlatform() = default;
+
+void WebPlatform::UseBrowsersLanguage() {
+    // 1. The catalogue of the first language the browser asks for that has one.
+    std::vector<uint8_t> bytes(1024);
+    const int32_t size =
+        std::max<int32_t>(0, olv_languages(bytes.data(), static_cast<int32_t>(bytes.size())));
+    std::vector<std::string> wanted(1);
+    for (int32_t i = 0; i < size; ++i) {
+        if (bytes[static_cast<size_t>(i)] == '\n') {
+            wanted.emplace_back();
+        } else {
+            wanted.back() += static_cast<char>(bytes[static_cast<size_t>(i)]);
+        }
+    }
+    const EmbeddedCatalogue* const end = kCatalogues + kCatalogueCount;
+    const auto embedded = [&](const std::string& name) {
+        return std::find_if(kCatalogues, end,
+                            [&](const EmbeddedCatalogue& catalogue) { return name == catalogue.Name; });
+    };
+    const std::string name =
+        ChooseCatalogue(wanted, [&](const std::string& language) { return embedded(language) != end; });
+    UseCatalogue(nullptr);
+    if (!name.empty()) {
+        const EmbeddedCatalogue& found = *embedded(name);
+        auto catalogue = std::make_unique<Catalogue>();
+        std::string error;
+        // Made by the build from the same files as the desktop's, so only a broken build fails here.
+        if (catalogue->Read(std::vector<uint8_t>(found.Bytes, found.Bytes + found.Size), error)) {
+            UseCatalogue(std::move(catalogue));
+        }
+    }
+    // 2. The page's own words: its name for screen readers, its board's, the keys, and its last messages.
+    olv_page_words(
+        // TRANSLATORS: the page's name for screen readers: the game's name and what it is.
+        WordsLanguage().c_str(), _("Olvendra, Reversi"),
+        // TRANSLATORS: the name of the page's board for screen readers, a grid of 64 squares.
+        _("Board"),
+        // TRANSLATORS: the page's keys, read by screen readers with its name. The letters are
+        // the keys' own; "d3" is a square's name as typed; Ctrl is the Control key.
+        _("Enter opens the menu and plays, Escape goes back. Arrows move, or type a square such as "
+          "d3; Shift and an arrow reads a line. L legal squares, I counts, M last moves, W where you "
+          "are, P again, V brief or full words, S words on or off, Ctrl silence."),
+        // TRANSLATORS: on the page, over the last picture of a game that has ended.
+        _("Click to play again"),
+        // TRANSLATORS: the page's message when the game stopped on an error it cannot mend.
+        _("Olvendra stopped"));
+}
 
 bool WebPlatform::LoadAssets(std::string& error) {
     Bitmap icon;

@@ -36,6 +36,9 @@ public:
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
 
+    // The words in the first of the browser's languages that has a catalogue, English where none has; the
+    // page's lang attribute and its own words follow. Called first, before anything is said.
+    void UseBrowsersLanguage();
     // Gives the page the game's icon and hands every sound to the page's script, which plays it through
     // Web Audio once the player has pressed. False with a message naming the asset that cannot be loaded.
     bool LoadAssets(std::string& error);

@@ -29,6 +29,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void olv_copy_record() {
 int main() {
     olv::WebPlatform platform;
     gPlatform = &platform;
+    platform.UseBrowsersLanguage();
     std::string error;
     if (!platform.LoadAssets(error)) {
         platform.ShowError(olv::_("Olvendra cannot start"), error);

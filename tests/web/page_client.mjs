@@ -5,6 +5,7 @@
 //        node --experimental-websocket page_client.mjs served URL FRAMES-FOLDER
 //        node --experimental-websocket page_client.mjs bench PAGE   (olvendra-bench.html beside PAGE)
 //        node --experimental-websocket page_client.mjs words PAGE   (what a screen reader finds; Chromium)
+//        node --experimental-websocket page_client.mjs languages PAGE   (the page in the browser's language)
 // The browser is $OLV_BROWSER: chromium (the default), firefox or webkit (which needs an X display);
 // the programs come from $CHROMIUM, $FIREFOX, $WEBKIT_DRIVER and $MINIBROWSER when set. Prints "PASS"
 // or "FAIL: why" (status 1).
@@ -865,6 +866,80 @@ async function review(page, url) {
   expectNoErrors(page);
 }
 
+// The page in the browser's languages, each browser with two lists of them: one whose first language with
+// a catalogue is further down the list (under a region's tag), and one that has none (the game's own
+// English). The page's lang attribute, its own words and the game's words: the title's, the menu's, a
+// menu line's with its value, the start of a game and a cell of the board.
+const pageLanguages = {
+  pl: {
+    lang: 'pl', board: 'Plansza', keys: 'Enter otwiera menu i gra', title: 'Olvendra, Reversi. Ekran tytułowy.',
+    menu: 'Menu opcji.', line: 'Tryb: człowiek przeciw komputerowi.',
+    start: 'Nowa gra. Grasz czarnymi przeciw komputerowi, poziom średni.', d3: 'D3, puste, dozwolone, odwraca 1 pionek',
+  },
+  'pt-BR': {
+    lang: 'pt-BR', board: 'Tabuleiro', keys: 'Enter abre o menu e joga', title: 'Olvendra, Reversi. Tela de título.',
+    menu: 'Menu de opções.', line: 'Modo: humano contra computador.',
+    start: 'Nova partida. Você joga com as pretas contra o computador, nível médio.', d3: 'D3, vazia, válida, vira uma peça',
+  },
+  de: {
+    lang: 'de', board: 'Brett', keys: 'Enter öffnet das Menü und spielt', title: 'Olvendra, Reversi. Titelbild.',
+    menu: 'Optionsmenü.', line: 'Modus: Mensch gegen Computer.',
+    start: 'Neues Spiel. Du spielst Schwarz gegen den Computer, Stufe mittel.', d3: 'D3, leer, möglich, wendet einen Stein',
+  },
+  en: {
+    lang: 'en', board: 'Board', keys: 'Enter opens the menu and plays', title: 'Olvendra, Reversi. Title.',
+    menu: 'Options menu.', line: 'Mode: human versus computer.',
+    start: 'New game. You play black against the computer, medium.', d3: 'D3, empty, legal, turns 1',
+  },
+};
+const browserLanguages = {
+  chromium: [[['ja', 'pl', 'en-US'], 'pl'], [['ja', 'ko'], 'en']],
+  firefox: [[['pt-BR', 'pt'], 'pt-BR'], [['ja'], 'en']],
+  webkit: [[['de'], 'de'], [['ja'], 'en']],
+};
+
+// The newest sentence in the live regions.
+async function lastSentence(page) {
+  return evaluate(page, `[...document.getElementById('words').children, ...document.getElementById('urgent').children]
+    .map(line => line.textContent).at(-1) ?? ''`);
+}
+
+async function languages(name, url) {
+  for (const [asked, language] of browserLanguages[name]) {
+    const expected = pageLanguages[language];
+    const browser = await launch(name, asked);
+    try {
+      const page = await browser.openPage();
+      const when = `with the browser's languages ${asked.join(', ')}`;
+      const check = (what, seen, wanted, whole = true) => {
+        if (whole ? seen !== wanted : !seen.startsWith(wanted)) fail(`${when}, ${what} is "${seen}", not "${wanted}"`);
+      };
+      await openGame(page, url, false);
+      check('the page\'s lang', await evaluate(page, 'document.documentElement.lang'), expected.lang);
+      check('the board\'s name', await evaluate(page, `document.getElementById('board').getAttribute('aria-label')`), expected.board);
+      check('the keys', await evaluate(page, `document.getElementById('keys').textContent`), expected.keys, false);
+      check('the title\'s words', await lastSentence(page), expected.title, false);
+      // The menu, its first line stepped to, and a game started from its last line: START.
+      await key(page, 'Enter', 'Enter', 13);
+      check('the menu\'s words', await lastSentence(page), expected.menu, false);
+      await key(page, 'ArrowDown', 'ArrowDown', 40);
+      check('the first menu line', await lastSentence(page), expected.line);
+      for (let i = 0; i < 6; ++i) await key(page, 'ArrowDown', 'ArrowDown', 40);
+      await recordSaid(page);
+      await key(page, 'Enter', 'Enter', 13);
+      await waitFor(page, 30, 'the start of a game', 'document.getElementById("square-d3").textContent !== ""');
+      const said = await evaluate(page, 'olvSaid');
+      if (!said.some(sentence => sentence.startsWith(expected.start)))
+        fail(`${when}, the start of a game was not said as "${expected.start}": ${JSON.stringify(said)}`);
+      check('the cell D3', await evaluate(page, `document.getElementById('square-d3').textContent`), expected.d3);
+      expectNoErrors(page);
+      console.log(`languages: ${asked.join(', ')} -> lang="${expected.lang}", "${expected.d3}"`);
+    } finally {
+      await browser.close();
+    }
+  }
+}
+
 // The figures of bench/web.sh: from opening the page to its title, five times; then the bench page's
 // HARD replies.
 async function bench(page, url) {
@@ -899,6 +974,11 @@ async function bench(page, url) {
 async function main() {
   const url = /^https?:/.test(pagePath) ? pagePath : 'file://' + resolve(pagePath);
   const name = process.env.OLV_BROWSER || 'chromium';
+  if (mode === 'languages') {
+    await languages(name, url);
+    console.log(`PASS (${name})`);
+    return;
+  }
   const browser = await launch(name);
   try {
     const page = await browser.openPage();

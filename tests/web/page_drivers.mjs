@@ -2,7 +2,8 @@
 // its DevTools protocol, Firefox ESR through WebDriver BiDi, WebKit (WebKitGTK's MiniBrowser, Safari's
 // engine) through classic WebDriver. Node's own WebSocket and fetch, no package.
 //
-// launch(name) gives { openPage(), close() }; openPage() gives a page:
+// launch(name, languages) gives { openPage(), close() }, the browser asking pages for the languages
+// given, most wanted first (navigator.languages; English when none are given); openPage() gives a page:
 //   browser             'chromium', 'firefox' or 'webkit'
 //   evaluate(expr)      the value of a JavaScript expression in the page (promises awaited), as JSON
 //                       gives it; a fault of the expression fails with its message
@@ -16,8 +17,8 @@
 //   errors, warnings, logs   the page's console since it was opened: errors and uncaught exceptions,
 //                       warnings, plain lines
 //   send(method, params)      Chromium only: a DevTools command for this page
-import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -39,10 +40,10 @@ const programs = {
 };
 export function program(name) { return process.env[name] || programs[name]; }
 
-export async function launch(name) {
-  if (name === 'chromium') return launchChromium();
-  if (name === 'firefox') return launchFirefox();
-  if (name === 'webkit') return launchWebKit();
+export async function launch(name, languages = ['en-US', 'en']) {
+  if (name === 'chromium') return launchChromium(languages);
+  if (name === 'firefox') return launchFirefox(languages);
+  if (name === 'webkit') return launchWebKit(languages);
   fail(`no driver for the browser "${name}"`);
 }
 
@@ -111,10 +112,11 @@ function asJson(expression) {
   return `(async () => { const value = await (${expression}); return value === undefined ? 'null' : JSON.stringify(value); })()`;
 }
 
-// 1. Chromium, through the DevTools protocol.
-async function launchChromium() {
+// 1. Chromium, through the DevTools protocol; the languages as its command line gives them.
+async function launchChromium(languages) {
   const profile = mkdtempSync(join(tmpdir(), 'olvendra-chromium-'));
   const { child, found } = start(program('CHROMIUM'), [
+    `--lang=${languages[0]}`, `--accept-lang=${languages.join(',')}`,
     '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     `--user-data-dir=${profile}`, '--remote-debugging-port=0', 'about:blank'], /DevTools listening on (ws:\/\/\S+)/, 'Chromium');
@@ -222,9 +224,10 @@ function pointerActions(steps, pointerType, last) {
   return [{ type: 'pointer', id: pointerType, parameters: { pointerType }, actions }];
 }
 
-// 2. Firefox ESR, through WebDriver BiDi.
-async function launchFirefox() {
+// 2. Firefox ESR, through WebDriver BiDi; the languages as a preference of its profile.
+async function launchFirefox(languages) {
   const profile = mkdtempSync(join(tmpdir(), 'olvendra-firefox-'));
+  writeFileSync(join(profile, 'user.js'), `user_pref("intl.accept_languages", "${languages.join(',')}");\n`);
   const { child, found } = start(program('FIREFOX'), ['--headless', '--remote-debugging-port=0', '--profile', profile, 'about:blank'],
     /WebDriver BiDi listening on (ws:\/\/\S+)/, 'Firefox');
   const address = await found.catch(async error => { await stop(child, profile); throw error; });
@@ -279,14 +282,32 @@ async function freePort() {
   return port;
 }
 
-async function launchWebKit() {
+// WebKitGTK gives a page the language of its own locale alone, and a fresh machine has no locale but
+// C.UTF-8 (whose pages get "C", which is English to the game): the locale of the first language is
+// compiled into the profile, where glibc finds it through LOCPATH. The locales of the languages tested.
+const webKitLocales = { de: 'de_DE', es: 'es_ES', fr: 'fr_FR', it: 'it_IT', ja: 'ja_JP', pl: 'pl_PL', 'pt-BR': 'pt_BR' };
+function webKitLocale(languages, profile) {
+  const locale = webKitLocales[languages[0]];
+  if (!locale) return { LANG: 'C.UTF-8' };
+  const folder = join(profile, 'locale');
+  mkdirSync(folder);
+  // localedef ends with status 1 for mere warnings of Debian's locale sources: its output is what counts.
+  const made = spawnSync('localedef', ['-c', '-i', locale, '-f', 'UTF-8', join(folder, `${locale}.UTF-8`)], { encoding: 'utf8' });
+  if (!existsSync(join(folder, `${locale}.UTF-8`)))
+    fail(`the locale ${locale} could not be compiled for WebKit (bash scripts/deps.sh web-test): ${made.stderr || made.error}`);
+  return { LOCPATH: folder, LANG: `${locale}.UTF-8` };
+}
+
+async function launchWebKit(languages) {
   const port = await freePort();
   const profile = mkdtempSync(join(tmpdir(), 'olvendra-webkit-'));
   const child = spawn(program('WEBKIT_DRIVER'), [`--port=${port}`, '--host=127.0.0.1'],
     { stdio: ['ignore', 'ignore', 'pipe'],
-      // A fresh profile; no accessibility bridge, which looks for a session bus that a test has not.
+      // A fresh profile; no accessibility bridge, which looks for a session bus that a test has not; the
+      // language's locale.
       env: { ...process.env, HOME: profile, XDG_DATA_HOME: join(profile, 'data'), XDG_CACHE_HOME: join(profile, 'cache'),
-        NO_AT_BRIDGE: '1', GTK_A11Y: 'none' } });
+        NO_AT_BRIDGE: '1', GTK_A11Y: 'none', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '', LC_CTYPE: '',
+        ...webKitLocale(languages, profile) } });
   let log = '';
   child.stderr.on('data', chunk => { log += chunk; });
   const base = `http://127.0.0.1:${port}`;

@@ -7,7 +7,8 @@
 # an option's sound, a game's first move and the computer's reply against the engine, a stepped option
 # across a reload, a key dropped during a fade, the end by the title's close box and by Ctrl+Q, damaged
 # stored settings, two pages sharing the settings' lock, and a console without errors throughout; then
-# the same page from a static web server (Python's) in each. The three browsers run side by side.
+# the same page from a static web server (Python's) in each, and the page in the browser's languages
+# (launched anew with other lists of them). The three browsers run side by side.
 # usage: tests/web/page_test.sh DESKTOP-BUILD-FOLDER   (OLV_WEB_SHOT=FILE.png keeps a screenshot of the game
 #        after the computer's reply, in Chromium; OLV_BROWSERS="chromium firefox" tests only those)
 set -u
@@ -76,6 +77,7 @@ browser_runs() {
     [[ $1 == chromium ]] && shot=${OLV_WEB_SHOT:-}
     client "$1" test "$root/build-web/olvendra.html" "$work" "$build/bin/olvendra-engine" ${shot:+"$shot"} &&
         client "$1" served "http://127.0.0.1:$port/olvendra.html" "$work" &&
+        client "$1" languages "$root/build-web/olvendra.html" &&
         { [[ $1 != chromium ]] || client chromium words "$root/build-web/olvendra.html"; }
 }
 declare -A runs
