@@ -49,14 +49,7 @@ std::vector<std::string> LanguagesWanted(const std::function<const char*(const c
     if (locale.empty() || locale == "C" || locale == "POSIX") return {};
     const std::string list = value("LANGUAGE");
     if (list.empty()) return {locale};
-    std::vector<std::string> languages;
-    size_t at = 0;
-    for (;;) {
-        const size_t end = list.find(':', at);
-        languages.push_back(list.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos) return languages;
-        at = end + 1;
-    }
+    return SplitAt(list, ':');
 }
 
 std::string CatalogueFolder() {

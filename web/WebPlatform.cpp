@@ -205,14 +205,7 @@ void WebPlatform::UseBrowsersLanguage() {
     std::vector<uint8_t> bytes(1024);
     const int32_t size =
         std::max<int32_t>(0, olv_languages(bytes.data(), static_cast<int32_t>(bytes.size())));
-    std::vector<std::string> wanted(1);
-    for (int32_t i = 0; i < size; ++i) {
-        if (bytes[static_cast<size_t>(i)] == '\n') {
-            wanted.emplace_back();
-        } else {
-            wanted.back() += static_cast<char>(bytes[static_cast<size_t>(i)]);
-        }
-    }
+    const std::vector<std::string> wanted = SplitAt(std::string(bytes.begin(), bytes.begin() + size), '\n');
     const EmbeddedCatalogue* const end = kCatalogues + kCatalogueCount;
     const auto embedded = [&](const std::string& name) {
         return std::find_if(kCatalogues, end,

@@ -246,17 +246,6 @@ private:
     bool swapped_;
 };
 
-std::vector<std::string> SplitAtNul(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t at = 0;
-    for (;;) {
-        const size_t end = text.find('\0', at);
-        parts.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos) return parts;
-        at = end + 1;
-    }
-}
-
 // "pt_BR.UTF-8@euro" or "pt-BR" as the names gettext looks for, the most precise first.
 std::vector<std::string> NamesFor(std::string wanted) {
     for (char& c : wanted) c = c == '-' ? '_' : c;
@@ -334,7 +323,7 @@ bool Catalogue::Read(const std::vector<uint8_t>& bytes, std::string& error) {
         }
         english.resize(std::min(english.find('\0'), english.size()));
         if (!english.empty()) {
-            messages[english] = SplitAtNul(translated);
+            messages[english] = SplitAt(translated, '\0');
             continue;
         }
         language = HeaderField(translated, "Language");
@@ -419,6 +408,17 @@ std::string WordsLanguage() {
     std::string tag = catalogue->Language();
     for (char& c : tag) c = c == '_' ? '-' : c;
     return tag.substr(0, tag.find_first_of(".@"));
+}
+
+std::vector<std::string> SplitAt(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t at = 0;
+    for (;;) {
+        const size_t end = text.find(separator, at);
+        parts.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) return parts;
+        at = end + 1;
+    }
 }
 
 std::string ChooseCatalogue(const std::vector<std::string>& wanted,

@@ -103,6 +103,9 @@ void UseCatalogue(std::unique_ptr<Catalogue> catalogue);
 // "pt-BR"): the catalogue's own, "en" when there is none.
 std::string WordsLanguage();
 
+// The parts of a text between separators: "pl:de" at ':' is {"pl", "de"}; "" is {""}.
+std::vector<std::string> SplitAt(const std::string& text, char separator);
+
 // The name of the catalogue ("de", "pt_BR") for the first of the languages wanted that has one, as gettext
 // looks for them: "pt_BR.UTF-8" and "pt-BR" look for pt_BR and then pt, "de_AT@euro" for de_AT@euro,
 // de_AT, de@euro and de. English, wanted before any language with a catalogue, is the game's own
